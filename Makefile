@@ -1,0 +1,37 @@
+# Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
+.PHONY: play test test-asan bench deps build-release build-dev build-asan format clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@bash tools/install-deps.sh
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+play: build-release
+	./build/release/apps/tideline/tideline $(ARGS)
+
+test: build-dev
+	@ctest --preset dev -j $(JOBS)
+
+test-asan: build-asan
+	@ctest --preset asan -j $(JOBS)
+
+bench: build-release
+	./build/release/bench/tideline_bench
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
