@@ -1,0 +1,297 @@
+#include "engine/routine/routine_scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/platform/log.h"
+#include "engine/scene/component.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+namespace detail {
+RoutineScheduler*& CurrentScheduler() {
+    static RoutineScheduler* scheduler = nullptr;
+    return scheduler;
+}
+}  // namespace detail
+
+namespace {
+RoutineScheduler& Scheduler() {
+    RoutineScheduler* s = detail::CurrentScheduler();
+    assert(s && "routines need a running World");
+    return *s;
+}
+}  // namespace
+
+// ---- Routine and its waits -------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool Routine::await_suspend(std::coroutine_handle<> awaiting) {
+    return Scheduler().StartChild(Release(), awaiting);
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    Scheduler().OnFinished(h.promise().id);
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::Error(std::string("A routine failed: ") + e.what());
+    } catch (...) {
+        log::Error("A routine failed with an unknown error");
+    }
+}
+
+bool RoutineHandle::IsRunning() const {
+    RoutineScheduler* s = detail::CurrentScheduler();
+    return s && s->IsRunning(*this);
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
+    Scheduler().WaitRoutine(awaiting, *this);
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler().WaitNextFrame(h); }
+void NextPhysicsStep::await_suspend(std::coroutine_handle<> h) const {
+    Scheduler().WaitPhysicsStep(h);
+}
+void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
+    Scheduler().WaitGameTime(h, seconds);
+}
+void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
+    Scheduler().WaitRealTime(h, seconds);
+}
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+    Scheduler().WaitCondition(h, condition);
+}
+
+// ---- Component routines ------------------------------------------------------------------
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Scheduler().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (RoutineScheduler* s = detail::CurrentScheduler()) s->Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (RoutineScheduler* s = detail::CurrentScheduler()) s->StopAllHostedBy(*this);
+}
+
+// ---- Scheduler ---------------------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+    CollectStopped();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Current() {
+    assert(!running_.empty() && "a wait was awaited outside a started routine");
+    return Find(running_.back());
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    auto it = entries_.find(handle.Id());
+    return it != entries_.end() && !it->second.stopped;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    const uint64_t id = nextId_++;
+    h.promise().id = id;
+    Entry entry;
+    entry.id = id;
+    entry.handle = h;
+    entry.host = host;
+    entry.hasHost = host != nullptr;
+    entries_.emplace(id, std::move(entry));
+    order_.push_back(id);
+    Resume(*Find(id));
+    if (running_.empty()) CollectStopped();
+    return RoutineHandle(id);
+}
+
+bool RoutineScheduler::StartChild(Routine::Handle child, std::coroutine_handle<> parent) {
+    Entry* parentEntry = Current();
+    const uint64_t parentId = parentEntry->id;
+    const uint64_t id = nextId_++;
+    child.promise().id = id;
+    Entry entry;
+    entry.id = id;
+    entry.handle = child;
+    entry.host = parentEntry->host;
+    entry.hasHost = parentEntry->hasHost;
+    entry.parent = parentId;
+    entries_.emplace(id, std::move(entry));
+    order_.push_back(id);
+    Resume(*Find(id));
+    if (!Find(id)) return false;  // finished at once: the parent goes on without suspending
+    if (Entry* p = Find(parentId)) {
+        p->wait = Wait::ROUTINE;
+        p->awaited = id;
+    }
+    return true;
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+    if (entry.stopped) return;
+    if (entry.hasHost && !entry.host) {  // host destroyed
+        entry.stopped = true;
+        return;
+    }
+    entry.wait = Wait::NONE;
+    entry.condition = nullptr;
+    const Routine::Handle h = entry.handle;
+    running_.push_back(entry.id);
+    h.resume();  // may finish (and erase the entry) or start others (and rehash the map)
+    running_.pop_back();
+}
+
+void RoutineScheduler::OnFinished(uint64_t id) {
+    Entry* entry = Find(id);
+    if (!entry) return;
+    const uint64_t parent = entry->parent;
+    const Routine::Handle h = entry->handle;
+    entries_.erase(id);
+    h.destroy();  // at its final suspend point: safe
+    // Wake whoever waits for this one, in start order.
+    std::vector<uint64_t> waiters;
+    for (uint64_t other : order_) {
+        Entry* e = Find(other);
+        if (e && !e->stopped && e->wait == Wait::ROUTINE && e->awaited == id) waiters.push_back(other);
+    }
+    (void)parent;
+    for (uint64_t w : waiters)
+        if (Entry* e = Find(w)) Resume(*e);
+}
+
+void RoutineScheduler::Park(std::coroutine_handle<>, Wait wait) {
+    Entry* e = Current();
+    e->wait = wait;
+    e->queuedAt = wait == Wait::PHYSICS ? physicsCounter_ : frame;
+}
+
+void RoutineScheduler::WaitNextFrame(std::coroutine_handle<> h) { Park(h, Wait::FRAME); }
+void RoutineScheduler::WaitPhysicsStep(std::coroutine_handle<> h) { Park(h, Wait::PHYSICS); }
+
+void RoutineScheduler::WaitGameTime(std::coroutine_handle<> h, double seconds) {
+    Park(h, Wait::GAME_TIME);
+    Current()->wakeAt = gameTime + seconds;
+}
+
+void RoutineScheduler::WaitRealTime(std::coroutine_handle<> h, double seconds) {
+    Park(h, Wait::REAL_TIME);
+    Current()->wakeAt = realTime + seconds;
+}
+
+void RoutineScheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition) {
+    Park(h, Wait::CONDITION);
+    Current()->condition = std::move(condition);
+}
+
+void RoutineScheduler::WaitRoutine(std::coroutine_handle<> h, RoutineHandle awaited) {
+    Park(h, Wait::ROUTINE);
+    Current()->awaited = awaited.Id();
+}
+
+void RoutineScheduler::StopTree(uint64_t id) {
+    Entry* e = Find(id);
+    if (!e || e->stopped) return;
+    e->stopped = true;
+    std::vector<uint64_t> children;
+    for (const auto& [otherId, other] : entries_)
+        if (other.parent == id) children.push_back(otherId);
+    for (uint64_t child : children) StopTree(child);
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    StopTree(handle.Id());
+    if (running_.empty()) CollectStopped();
+}
+
+void RoutineScheduler::StopAllHostedBy(const Component& host) {
+    std::vector<uint64_t> hosted;
+    for (const auto& [id, e] : entries_)
+        if (e.hasHost && e.host.Id() == host.Id()) hosted.push_back(id);
+    for (uint64_t id : hosted) StopTree(id);
+    if (running_.empty()) CollectStopped();
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& [id, e] : entries_) e.stopped = true;
+    if (running_.empty()) CollectStopped();
+}
+
+// Frames of stopped routines are freed only when no routine is executing, so a routine that
+// stops itself (or its parent) is never freed under its own feet.
+void RoutineScheduler::CollectStopped() {
+    std::vector<Routine::Handle> dead;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (e.stopped || (e.hasHost && !e.host)) {
+            dead.push_back(e.handle);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Routine::Handle h : dead) h.destroy();
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](uint64_t id) { return !entries_.count(id); }),
+                 order_.end());
+}
+
+template <class Pred>
+void RoutineScheduler::ResumeWhere(Pred&& ready) {
+    const std::vector<uint64_t> snapshot = order_;
+    for (uint64_t id : snapshot) {
+        Entry* e = Find(id);
+        if (e && !e->stopped && ready(*e)) Resume(*e);
+    }
+    CollectStopped();
+}
+
+void RoutineScheduler::ResumePhysicsStepWaits() {
+    const uint64_t step = ++physicsCounter_;
+    ResumeWhere([step](const Entry& e) { return e.wait == Wait::PHYSICS && e.queuedAt < step; });
+}
+
+void RoutineScheduler::ResumeFrameWaits(double game, double real) {
+    gameTime = game;
+    realTime = real;
+    const uint64_t current = frame;
+    ResumeWhere([current, game, real](const Entry& e) {
+        if (e.queuedAt >= current) return false;  // began waiting during this frame
+        switch (e.wait) {
+            case Wait::FRAME: return true;
+            case Wait::GAME_TIME: return e.wakeAt <= game + Time::EPSILON;
+            case Wait::REAL_TIME: return e.wakeAt <= real + Time::EPSILON;
+            case Wait::CONDITION: return e.condition && e.condition();
+            default: return false;
+        }
+    });
+}
+
+}  // namespace engine

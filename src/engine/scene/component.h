@@ -1,0 +1,71 @@
+// Base of every behaviour and data block attached to a scene object, with the hooks the frame
+// loop calls (see World::Frame for the order).
+#pragma once
+
+#include <string>
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+struct Collider;
+class Routine;
+class RoutineHandle;
+
+class Component : public Object {
+public:
+    // Components are made only by GameObject::AddComponent, which supplies the owner.
+    Component();
+    ~Component() override;
+
+    GameObject* const gameObject;
+    Transform* const transform;
+
+    virtual const TypeInfo& Type() const = 0;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Hooks. Awake: once, the first time the object is active in the hierarchy. OnEnable /
+    // OnDisable: each time the component starts / stops being active and enabled. Start: once,
+    // before the first Update. OnDestroy: when destroyed, if it was awoken.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(const Collider& other) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+    // Resumable routines hosted by this component: they stop when it is destroyed or its object
+    // is deactivated. Starting runs the routine at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls the method registered under `method` on every component of this object.
+    void SendMessage(std::string_view method) const;
+
+    bool IsAwake() const { return awake_; }
+    bool HasStarted() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool enabledHookCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool queuedForStart_ = false;
+};
+
+}  // namespace engine

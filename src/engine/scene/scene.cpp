@@ -1,0 +1,197 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/time/time.h"
+
+namespace engine {
+
+Scene::Scene() = default;
+
+Scene::~Scene() { DestroyAllNow(); }
+
+GameObject* Scene::Create(std::string name, Transform* parent, bool constructed) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* object = objects_.back().get();
+    object->constructed_ = constructed;
+    if (parent) {
+        object->transform.parent_ = parent;
+        parent->children_.push_back(&object->transform);
+    } else {
+        roots_.push_back(object);
+    }
+    object->RefreshActive(true);
+    return object;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    return Create(std::move(name), parent, true);
+}
+
+GameObject* Scene::CreateUnconstructed(std::string name, Transform* parent) {
+    return Create(std::move(name), parent, false);
+}
+
+void Scene::FinishConstruction(GameObject& root) {
+    // Mark the whole subtree first so hooks of early objects already see later ones as built.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->constructed_ = true;
+        for (Transform* child : o->transform.Children()) stack.push_back(&child->Owner());
+    }
+    root.RefreshActive(true);
+}
+
+void Scene::RegisterComponent(Component* component) { components_.push_back(component); }
+
+void Scene::QueueStart(Component* component) {
+    if (component->started_ || component->queuedForStart_) return;
+    component->queuedForStart_ = true;
+    pendingStart_.push_back(component);
+}
+
+void Scene::RunPendingStarts() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        if (!c) continue;  // destroyed meanwhile
+        c->queuedForStart_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Scene::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    destroyQueue_.push_back({Ref<Object>(object), now + std::max(0.0f, delaySeconds), false});
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component) return;
+    destroyQueue_.push_back({Ref<Object>(component), now, true});
+}
+
+void Scene::ChangeScene() {
+    for (GameObject* root : roots_)
+        if (!root->survives_) Destroy(root);
+}
+
+void Scene::ProcessDestructions(double gameTime) {
+    now = gameTime;
+    if (!destroyQueue_.empty()) {
+        // Entries added by OnDestroy hooks wait for the next frame.
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& entry : destroyQueue_) (entry.due <= gameTime + Time::EPSILON ? due : later).push_back(entry);
+        destroyQueue_.swap(later);
+        for (auto& entry : due) {
+            Object* target = entry.target.Get();
+            if (!target) continue;
+            if (entry.isComponent)
+                DestroyComponentImmediate(static_cast<Component*>(target));
+            else
+                DestroyImmediate(static_cast<GameObject*>(target));
+        }
+    }
+    if (needsCompaction_) Compact();
+}
+
+void Scene::DestroyComponentImmediate(Component* component) {
+    if (component->enabledHookCalled_) {
+        component->enabledHookCalled_ = false;
+        component->OnDisable();
+    }
+    component->StopAllRoutines();
+    if (component->awake_) component->OnDestroy();
+    std::replace(components_.begin(), components_.end(), component, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), component, static_cast<Component*>(nullptr));
+    auto& owned = component->gameObject->components_;
+    owned.erase(std::remove_if(owned.begin(), owned.end(),
+                               [component](const auto& p) { return p.get() == component; }),
+                owned.end());
+    needsCompaction_ = true;
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (object->destroyRequested_) return;
+    // Disable hooks run for the whole subtree first, then destroy hooks, then memory goes.
+    object->destroyRequested_ = true;
+    object->RefreshActive(true);
+    std::vector<GameObject*> subtree{object};
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->destroyRequested_ = true;
+        for (Transform* child : subtree[i]->transform.Children()) subtree.push_back(&child->Owner());
+    }
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->StopAllRoutines();
+            if (c->awake_) c->OnDestroy();
+        }
+    }
+    object->transform.Detach();
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    for (GameObject* o : subtree) {
+        for (const auto& c : o->components_) {
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        o->components_.clear();
+    }
+    // Free children before parents so no transform points at freed memory.
+    std::reverse(subtree.begin(), subtree.end());
+    for (GameObject* o : subtree) {
+        o->transform.children_.clear();
+        o->transform.parent_ = nullptr;
+        auto it = std::find_if(objects_.begin(), objects_.end(),
+                               [o](const auto& p) { return p.get() == o; });
+        if (it != objects_.end()) it->reset();
+    }
+    needsCompaction_ = true;
+}
+
+void Scene::Compact() {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
+                        pendingStart_.end());
+    needsCompaction_ = false;
+}
+
+void Scene::DestroyAllNow() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) DestroyImmediate(root);
+    destroyQueue_.clear();
+    Compact();
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.front() == '/') path.remove_prefix(1);
+        const size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (GameObject* root : roots_) {
+            if (root->Name() != rootName) continue;
+            if (Transform* t = root->transform.Find(rest)) return &t->Owner();
+        }
+        return nullptr;
+    }
+    for (const auto& o : objects_)
+        if (o && o->ActiveInHierarchy() && o->Name() == nameOrPath) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

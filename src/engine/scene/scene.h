@@ -1,0 +1,118 @@
+// The scene: owns every object, answers look-ups, and applies destructions at the end of a frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new active object at the root, or under `parent` with an identity local placement.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // For template copies: the object exists but is not active in the hierarchy (no hooks run)
+    // until FinishConstruction is called on the root of the copy.
+    GameObject* CreateUnconstructed(std::string name, Transform* parent = nullptr);
+    void FinishConstruction(GameObject& root);
+
+    // Destruction takes effect at the end of the frame in which it is due (never mid-iteration).
+    // `delaySeconds` counts game time.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // Destroys every root (and its descendants) that does not survive scene changes.
+    void ChangeScene();
+
+    // Look-ups over every live component, in creation order. "Active" means the component's
+    // object is active in the hierarchy (a disabled component on an active object counts).
+    template <class T>
+    T* FindFirstActive() const;
+    template <class T>
+    int CountActive() const;
+    template <class T>
+    std::vector<T*> FindAllActive() const;
+    // First active object with this name, or with this '/'-separated path from a root.
+    GameObject* Find(std::string_view nameOrPath) const;
+    std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    const std::vector<Component*>& AllComponents() const { return components_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Frame loop entry points (called by World).
+    void RunPendingStarts();
+    template <class F>
+    void ForEachRunning(F&& f);  // started, active and enabled components, creation order
+    void ProcessDestructions(double gameTime);
+    void DestroyAllNow();
+
+    // Game time as seen by delayed destruction; World keeps it current.
+    double now = 0.0;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    GameObject* Create(std::string name, Transform* parent, bool constructed);
+    void RegisterComponent(Component* component);
+    void QueueStart(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyComponentImmediate(Component* component);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null holes until compaction
+    std::vector<Component*> pendingStart_;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+        bool isComponent;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    bool needsCompaction_ = false;
+};
+
+template <class T>
+T* Scene::FindFirstActive() const {
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy()) return t;
+    return nullptr;
+}
+
+template <class T>
+int Scene::CountActive() const {
+    int n = 0;
+    for (Component* c : components_)
+        if (dynamic_cast<T*>(c) && c->gameObject->ActiveInHierarchy()) ++n;
+    return n;
+}
+
+template <class T>
+std::vector<T*> Scene::FindAllActive() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy()) out.push_back(t);
+    return out;
+}
+
+template <class F>
+void Scene::ForEachRunning(F&& f) {
+    // Components added during the pass are not started yet, so a size snapshot is enough.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) f(*c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// Component types by name: how to make one, its fields (declared once) and the methods that can
+// be called by name (animation events, SendMessage).
+//
+//   class Swimmer : public engine::Component {
+//       TL_COMPONENT(Swimmer)
+//   public:
+//       float speed = 1;
+//       void Splash();
+//       static void Reflect(engine::TypeBuilder<Swimmer>& t) {
+//           t.Field("speed", &Swimmer::speed).Method("Splash", &Swimmer::Splash);
+//       }
+//   };
+//   TL_REGISTER_COMPONENT(Swimmer)   // in the .cpp, so templates can name it before first use
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/field_codec.h"
+
+namespace engine {
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<Json(const Component&, const FieldSaveContext&)> save;
+    std::function<bool(Component&, const Json&, FieldLoadContext&)> load;
+};
+
+class TypeInfo {
+public:
+    TypeInfo(std::string name, std::function<Component*(GameObject&)> add)
+        : name_(std::move(name)), add_(std::move(add)) {}
+
+    const std::string& Name() const { return name_; }
+    const std::vector<FieldInfo>& Fields() const { return fields_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    bool HasMethod(std::string_view name) const;
+    // Calls the method registered under `name`; false when this type has none.
+    bool Invoke(Component& component, std::string_view name) const;
+    Component* AddTo(GameObject& object) const { return add_(object); }
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    std::string name_;
+    std::function<Component*(GameObject&)> add_;
+    std::vector<FieldInfo> fields_;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::TYPE;
+        f.save = [member](const Component& c, const FieldSaveContext& ctx) {
+            return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
+        };
+        f.load = [member](Component& c, const Json& j, FieldLoadContext& ctx) {
+            return FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
+        };
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R>
+    TypeBuilder& Method(std::string name, R (T::*method)()) {
+        info_.methods_[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+
+    // Inherits the fields and methods of a registered base component.
+    template <class B>
+    TypeBuilder& Base() {
+        const TypeInfo& base = B::StaticType();
+        info_.fields_.insert(info_.fields_.begin(), base.fields_.begin(), base.fields_.end());
+        for (const auto& [name, fn] : base.methods_) info_.methods_.emplace(name, fn);
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    template <class T>
+    const TypeInfo& Register(std::string name) {
+        auto info = std::make_unique<TypeInfo>(
+            name, [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
+        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+            TypeBuilder<T> builder(*info);
+            T::Reflect(builder);
+        }
+        return Add(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+};
+
+}  // namespace engine
+
+// Declares the type hooks inside a component class (leaves the access at private).
+#define TL_COMPONENT(T)                                                       \
+public:                                                                       \
+    static const ::engine::TypeInfo& StaticType() {                           \
+        static const ::engine::TypeInfo& info =                               \
+            ::engine::TypeRegistry::Get().Register<T>(#T);                    \
+        return info;                                                          \
+    }                                                                         \
+    const ::engine::TypeInfo& Type() const override { return StaticType(); } \
+                                                                              \
+private:
+
+// Registers the type at start-up so templates can name it; put it in the component's .cpp.
+#define TL_REGISTER_COMPONENT(T) \
+    TL_REGISTER_COMPONENT_AT(T, __LINE__)
+#define TL_REGISTER_COMPONENT_AT(T, line) TL_REGISTER_COMPONENT_NAMED(T, tl_registered_##line)
+#define TL_REGISTER_COMPONENT_NAMED(T, var) \
+    namespace {                             \
+    [[maybe_unused]] const ::engine::TypeInfo& var = T::StaticType(); \
+    }

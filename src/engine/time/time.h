@@ -1,0 +1,30 @@
+// The clocks of one world: game time (scaled), real time, the fixed physics step.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    static constexpr double FIXED_STEP = 0.02;      // seconds of game time per physics step
+    static constexpr double MAX_FRAME_DELTA = 1.0 / 3.0;  // a longer real frame is cut to this
+    // Clocks are sums of frame deltas; a wait due "at" a time counts as due within this much.
+    static constexpr double EPSILON = 1e-6;
+
+    float timeScale = 1.0f;
+    int targetFrameRate = 30;
+
+    // Of the current frame.
+    float deltaTime = 0.0f;          // game seconds
+    float unscaledDeltaTime = 0.0f;  // real seconds
+    double time = 0.0;               // game seconds since start
+    double unscaledTime = 0.0;       // real seconds since start
+    double fixedTime = 0.0;          // game time of the last physics step
+    uint64_t frameCount = 0;         // frames begun so far (the current one included)
+    uint64_t fixedStepCount = 0;
+    bool inFixedStep = false;        // deltaTime reads FIXED_STEP while true
+
+    double FrameDelta() const { return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 30.0; }
+};
+
+}  // namespace engine

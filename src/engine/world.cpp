@@ -1,0 +1,106 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace detail {
+RoutineScheduler*& CurrentScheduler();
+}
+
+namespace {
+World*& CurrentWorld() {
+    static World* world = nullptr;
+    return world;
+}
+}  // namespace
+
+World::World() : previous_(CurrentWorld()) {
+    CurrentWorld() = this;
+    detail::CurrentScheduler() = &routines;
+}
+
+World::~World() {
+    scene.DestroyAllNow();
+    routines.StopAll();
+    CurrentWorld() = previous_;
+    detail::CurrentScheduler() = previous_ ? &previous_->routines : nullptr;
+}
+
+World& World::Current() {
+    assert(CurrentWorld() && "no World exists");
+    return *CurrentWorld();
+}
+
+World* World::CurrentOrNull() { return CurrentWorld(); }
+
+void World::Frame(double realDelta) {
+    // 1. Input for this frame.
+    input.BeginFrame();
+
+    // 2. Clocks.
+    realDelta = std::clamp(realDelta, 0.0, Time::MAX_FRAME_DELTA);
+    ++time.frameCount;
+    time.unscaledDeltaTime = static_cast<float>(realDelta);
+    time.deltaTime = static_cast<float>(realDelta * std::max(0.0f, time.timeScale));
+    time.unscaledTime += realDelta;
+    time.time += time.deltaTime;
+    routines.frame = time.frameCount;
+
+    // 3. Physics steps.
+    FixedSteps();
+
+    // 4–5. Start, then Update.
+    scene.RunPendingStarts();
+    scene.ForEachRunning([](Component& c) { c.Update(); });
+
+    // 6. Routines waiting a frame or a duration.
+    routines.ResumeFrameWaits(time.time, time.unscaledTime);
+
+    // 7. Tweens, then animation sampling.
+    tweens.Advance(time.deltaTime, time.unscaledDeltaTime);
+    animation.Advance(time.deltaTime);
+
+    // 8. LateUpdate.
+    scene.ForEachRunning([](Component& c) { c.LateUpdate(); });
+
+    // 9. Destructions due now, then the picture.
+    scene.ProcessDestructions(time.time);
+    if (renderer) renderer->Render(*this);
+    input.EndFrame();
+}
+
+void World::FixedSteps() {
+    if (time.timeScale <= 0.0f) return;
+    accumulator_ += time.deltaTime;
+    // A small tolerance keeps 1/30 s frames at exactly five steps per three frames.
+    constexpr double EPSILON = 1e-9;
+    const float frameDelta = time.deltaTime;
+    while (accumulator_ + EPSILON >= Time::FIXED_STEP) {
+        accumulator_ -= Time::FIXED_STEP;
+        ++time.fixedStepCount;
+        time.fixedTime += Time::FIXED_STEP;
+        time.inFixedStep = true;
+        time.deltaTime = static_cast<float>(Time::FIXED_STEP);
+        scene.now = time.time;
+        scene.ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        physics.Step(scene);
+        routines.ResumePhysicsStepWaits();
+        time.inFixedStep = false;
+        time.deltaTime = frameDelta;
+    }
+    accumulator_ = std::max(0.0, accumulator_);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    for (Component* c : std::vector<Component*>(scene.AllComponents()))
+        if (c && Object::Resolve(c->Id()) == c) c->OnApplicationPause(paused);
+}
+
+void World::Quit() {
+    for (Component* c : std::vector<Component*>(scene.AllComponents()))
+        if (c && Object::Resolve(c->Id()) == c) c->OnApplicationQuit();
+}
+
+}  // namespace engine

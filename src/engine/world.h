@@ -1,0 +1,71 @@
+// One running engine: the scene, the clocks and every per-frame system, stepped by Frame() in
+// the one order every timing rule of the game relies on.
+//
+//   1 input latched            4 Start of newly enabled components   7 tweens, animation
+//   2 clocks advanced          5 Update                              8 LateUpdate
+//   3 physics steps: FixedUpdate, triggers, routines waiting a step  9 destructions, render
+//                              6 routines waiting a frame or a duration
+#pragma once
+
+#include <memory>
+
+#include "engine/anim/animation_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween_system.h"
+
+namespace engine {
+
+// Draws a frame; the desktop front end implements it, headless runs have none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void Render(class World& world) = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game code runs in (the most recently made one that still exists).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // One frame with this much real time behind it.
+    void Frame(double realDelta);
+    // One frame of the fixed delta (1 / target frame rate): headless runs and tests.
+    void Step() { Frame(time.FrameDelta()); }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+
+    // Application hooks, delivered to every live component.
+    void SetApplicationPaused(bool paused);
+    void Quit();
+
+    Time time;
+    Input input;
+    RoutineScheduler routines;
+    PhysicsWorld physics;
+    TweenSystem tweens;
+    AnimationSystem animation;
+    Scene scene;  // last: destroyed first, while the systems it calls still exist
+    FrameRenderer* renderer = nullptr;
+
+private:
+    void FixedSteps();
+    World* previous_ = nullptr;
+    double accumulator_ = 0.0;
+};
+
+// Shorthands for game code.
+inline Time& GameTime() { return World::Current().time; }
+inline Scene& CurrentScene() { return World::Current().scene; }
+
+}  // namespace engine

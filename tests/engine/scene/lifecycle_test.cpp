@@ -1,0 +1,165 @@
+// Hook order and timing of components in the frame loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/type_registry.h"
+#include "engine/world.h"
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public engine::Component {
+    TL_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Ping() { Note("Ping"); }
+    static void Reflect(engine::TypeBuilder<Probe>& t) {
+        t.Field("label", &Probe::label).Method("Ping", &Probe::Ping);
+    }
+
+private:
+    void Note(const char* hook) {
+        if (journal) journal->push_back(label + "." + hook);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> Take() {
+        auto out = log;
+        log.clear();
+        return out;
+    }
+    engine::World world;
+    std::vector<std::string> log;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndEnableRunAtAddStartBeforeFirstUpdate) {
+    auto* obj = world.scene.CreateObject("A");
+    obj->AddComponent<Probe>();
+    EXPECT_EQ(Take(), (Lines{"p.Awake", "p.OnEnable"}));
+    world.Step();  // 1/30 s: one physics step, then Start before Update
+    EXPECT_EQ(Take(), (Lines{"p.Start", "p.Update", "p.LateUpdate"}));
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    auto* obj = world.scene.CreateObject("A");
+    obj->SetActive(false);
+    obj->AddComponent<Probe>();
+    world.Step();
+    EXPECT_TRUE(Take().empty());
+    obj->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"p.Awake", "p.OnEnable"}));
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"p.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
+    auto* parent = world.scene.CreateObject("P");
+    auto* child = world.scene.CreateObject("C", &parent->transform);
+    child->AddComponent<Probe>()->label = "c";
+    Take();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(Take(), (Lines{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesGoEmpty) {
+    auto* obj = world.scene.CreateObject("A");
+    engine::Ref<Probe> probe = obj->AddComponent<Probe>();
+    world.Step();
+    Take();
+    world.scene.Destroy(obj);
+    EXPECT_TRUE(probe);  // still there until the frame ends
+    world.Step();
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "p.FixedUpdate", "p.Update", "p.LateUpdate",
+                             "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    auto* obj = world.scene.CreateObject("A");
+    engine::Ref<engine::GameObject> ref = obj;
+    world.scene.Destroy(obj, 0.5f);
+    world.Steps(14);  // 0.4667 s
+    EXPECT_TRUE(ref);
+    world.time.timeScale = 0;
+    world.Steps(30);
+    EXPECT_TRUE(ref);
+    world.time.timeScale = 1;
+    world.Steps(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateJoinsNextFrame) {
+    struct Spawner : engine::Component {
+        TL_COMPONENT(Spawner)
+    public:
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject->AddComponent<Probe>()->label = "late";
+        }
+    };
+    world.scene.CreateObject("A")->AddComponent<Spawner>();
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"p.Awake", "p.OnEnable"}));  // hooks ran inside AddComponent
+    world.Step();  // physics steps skip components that have not started yet
+    EXPECT_EQ(Take(), (Lines{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, MessageByNameReachesRegisteredMethod) {
+    auto* obj = world.scene.CreateObject("A");
+    obj->AddComponent<Probe>();
+    Take();
+    obj->SendMessage("Ping");
+    obj->SendMessage("NoSuchMethod");
+    EXPECT_EQ(Take(), (Lines{"p.Ping"}));
+    EXPECT_NE(engine::TypeRegistry::Get().Find("Probe"), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsSeeOnlyActiveObjects) {
+    auto* a = world.scene.CreateObject("A");
+    auto* b = world.scene.CreateObject("B");
+    a->AddComponent<Probe>();
+    auto* pb = b->AddComponent<Probe>();
+    a->SetActive(false);
+    EXPECT_EQ(world.scene.FindFirstActive<Probe>(), pb);
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 1);
+    a->SetActive(true);
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 2);
+}
+
+TEST_F(LifecycleTest, SceneChangeKeepsSurvivors) {
+    auto* keep = world.scene.CreateObject("Keep");
+    auto* child = world.scene.CreateObject("Child", &keep->transform);
+    child->MarkSurviveSceneChange();
+    engine::Ref<engine::GameObject> gone = world.scene.CreateObject("Gone");
+    world.scene.ChangeScene();
+    world.Step();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(world.scene.Roots().size(), 1u);
+    EXPECT_TRUE(keep->SurvivesSceneChange());
+}
+
+}  // namespace
