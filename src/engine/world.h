@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/anim/animation_system.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/routine/routine_scheduler.h"
@@ -50,6 +51,7 @@ public:
     void Quit();
 
     Time time;
+    Screen screen;
     Input input;
     RoutineScheduler routines;
     PhysicsWorld physics;
