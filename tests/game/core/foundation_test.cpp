@@ -1,0 +1,166 @@
+// Constants, enumerations, the singleton base, the tagged log and delayed actions.
+#include <gtest/gtest.h>
+
+#include "engine/platform/log.h"
+#include "engine/world.h"
+#include "game/core/chronos.h"
+#include "game/core/constants.h"
+#include "game/core/enums.h"
+#include "game/core/kvb.h"
+#include "game/core/qe_log.h"
+#include "game/core/singleton_component.h"
+
+namespace {
+
+TEST(Constants, InterfaceValues) {
+    EXPECT_EQ(static_cast<int>(Enums::SFX::COMBO), 17);
+    EXPECT_EQ(static_cast<int>(Enums::SFX::JUMPPREP), 15);
+    EXPECT_EQ(Enums::ZoneIndex(Enums::ZONE::POOL), 0);
+    EXPECT_EQ(Enums::WeatherIndex(Enums::WEATHER::NIGHT), 2);
+    EXPECT_EQ(Const::DAILY_TIMER, 86400);
+    EXPECT_EQ(Const::LIGHT_COLOR.size(), 3u);
+    EXPECT_NEAR(Const::LIGHT_COLOR[1].g, 0.705882f, 1e-6f);
+    EXPECT_NEAR(Const::LIGHT_COLOR[2].b, 0.403922f, 1e-6f);
+    EXPECT_EQ(std::string(Const::PLAYER_PATH) + "3", "Prefabs/Character/Character3");
+}
+
+struct Cleanup {
+    ~Cleanup() {
+        ResetSingletonsForTests();
+        Quarvel::Chronos::ResetForTests();
+        QeLog::debugActive = true;
+        KVB::isDebugBuild = true;
+    }
+};
+
+class ManagerA : public SingletonComponent<ManagerA> {
+    TL_COMPONENT(ManagerA)
+};
+class ManagerB : public SingletonComponent<ManagerB> {
+    TL_COMPONENT(ManagerB)
+};
+
+class SingletonTest : public ::testing::Test {
+protected:
+    Cleanup cleanup;
+    engine::World world;
+};
+
+TEST_F(SingletonTest, FoundInSceneIsReturnedAndNotMarked) {
+    auto* placed = world.scene.CreateObject("Placed")->AddComponent<ManagerA>();
+    EXPECT_EQ(ManagerA::Instance(), placed);
+    EXPECT_FALSE(placed->gameObject->SurvivesSceneChange());
+    EXPECT_EQ(world.scene.ObjectCount(), 1u);
+}
+
+TEST_F(SingletonTest, MissingIsCreatedNamedAndSurvives) {
+    ManagerB* made = ManagerB::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject->Name(), "(SINGLETON) ManagerB");
+    EXPECT_TRUE(made->gameObject->SurvivesSceneChange());
+    EXPECT_EQ(ManagerB::Instance(), made);
+}
+
+TEST_F(SingletonTest, TwoInstancesFirstWinsAndIsMarked) {
+    auto* first = world.scene.CreateObject("One")->AddComponent<ManagerA>();
+    world.scene.CreateObject("Two")->AddComponent<ManagerA>();
+    engine::log::Capture capture;
+    EXPECT_EQ(ManagerA::Instance(), first);
+    EXPECT_TRUE(first->gameObject->SurvivesSceneChange());
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(SingletonTest, AfterAnyDestructionAnswersEmpty) {
+    auto* a = world.scene.CreateObject("One")->AddComponent<ManagerA>();
+    world.scene.CreateObject("Two")->AddComponent<ManagerA>();
+    world.scene.Destroy(a->gameObject);
+    world.Step();
+    EXPECT_EQ(ManagerA::Instance(), nullptr);
+}
+
+TEST(QeLogTest, LineShapesAndSwitch) {
+    Cleanup cleanup;
+    engine::log::Capture capture;
+    QeLog::D("Init...", "GameManager");
+    QeLog::W("x");
+    QeLog::E(3.5f, "stage");
+    QeLog::Dc("tick");
+    QeLog::debugActive = false;
+    QeLog::D("hidden");
+    ASSERT_EQ(capture.Lines().size(), 4u);
+    EXPECT_EQ(capture.Lines()[0].text, "[Qe >> GAMEMANAGER >> DEBUG]: Init...");
+    EXPECT_EQ(capture.Lines()[1].text, "[Qe >> WARNING]: x");
+    EXPECT_EQ(capture.Lines()[1].level, engine::log::Level::WARNING);
+    EXPECT_EQ(capture.Lines()[2].text, "[Qe >> STAGE >> ERROR]: 3.5");
+    EXPECT_EQ(capture.Lines()[3].text, "[Qe >> CHRONOS >> UTILITY]: tick");
+}
+
+TEST(KvbTest, ErrorsAlwaysOthersOnlyInDebugBuilds) {
+    Cleanup cleanup;
+    engine::log::Capture capture;
+    KVB::isDebugBuild = false;
+    KVB::Log("a");
+    KVB::LogWarning("b");
+    KVB::LogError("c");
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "c");
+}
+
+class ChronosTest : public ::testing::Test {
+protected:
+    Cleanup cleanup;
+    engine::World world;
+};
+
+TEST_F(ChronosTest, GameTimeWaitFreezesAtScaleZeroRealTimeDoesNot) {
+    int game = 0, real = 0;
+    world.time.timeScale = 0;
+    Quarvel::Chronos::WaitOnSecond([&] { ++game; }, 1.0f);
+    Quarvel::Chronos::WaitOnRealtimeSecond([&] { ++real; }, 1.0f);
+    world.Steps(29);
+    EXPECT_EQ(real, 0);
+    world.Step();
+    EXPECT_EQ(real, 1);
+    world.Steps(60);
+    EXPECT_EQ(game, 0);
+    world.time.timeScale = 1;
+    world.Steps(30);
+    EXPECT_EQ(game, 1);
+}
+
+TEST_F(ChronosTest, InitLinesAndHiddenHost) {
+    engine::log::Capture capture;
+    Quarvel::Chronos::WaitOnSecond([] {}, 0.1f);
+    Quarvel::Chronos::WaitOnSecond([] {}, 0.2f);
+    EXPECT_EQ(capture.Count("Chronos usage detected!!"), 1);
+    EXPECT_EQ(capture.Count("Chronos Init..."), 1);
+    world.Steps(10);
+    EXPECT_EQ(capture.Count("Chronos Init Done!"), 1);
+    EXPECT_EQ(capture.Lines().size(), 3u);
+    ASSERT_TRUE(Quarvel::Chronos::instance);
+    EXPECT_TRUE(Quarvel::Chronos::instance->gameObject->HiddenFromListing());
+    EXPECT_EQ(Quarvel::Chronos::instance->gameObject->Name(), "[UTILITY]Chronos");
+}
+
+TEST_F(ChronosTest, HostDestroyedDropsWaitsAndNextWaitMakesNewHost) {
+    int fired = 0;
+    Quarvel::Chronos::WaitOnSecond([&] { ++fired; }, 0.5f);
+    world.scene.ChangeScene();
+    world.Step();
+    EXPECT_FALSE(Quarvel::Chronos::instance);
+    world.Steps(30);
+    EXPECT_EQ(fired, 0);
+    Quarvel::Chronos::WaitOnSecond([&] { ++fired; }, 0.1f);
+    world.Steps(4);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ChronosTest, SecondPlacedChronosIsRemoved) {
+    Quarvel::Chronos::WaitOnSecond([] {}, 1.0f);
+    engine::Ref<engine::GameObject> extra = world.scene.CreateObject("Extra");
+    extra->AddComponent<Quarvel::Chronos>();
+    world.Step();
+    EXPECT_FALSE(extra);
+}
+
+}  // namespace
