@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class TypeInfo;
-struct Collider;
+class Collider;
 class Routine;
 class RoutineHandle;
 

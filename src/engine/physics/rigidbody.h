@@ -1,0 +1,44 @@
+// A moving body: what makes its colliders (and those of its children) take part in trigger
+// contacts, and, when not kinematic, a velocity integrated into its placement each physics step.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Rigidbody final : public Component {
+    TL_COMPONENT(Rigidbody)
+public:
+    ~Rigidbody() override;
+
+    Vec3 velocity{0.0f};         // world units per second
+    Vec3 angularVelocity{0.0f};  // radians per second about a world axis
+    // Kinematic bodies are moved by their transforms (tweens, game code) and ignore velocity.
+    bool isKinematic = true;
+    bool useGravity = false;  // only for non-kinematic bodies
+
+    void Stop() {
+        velocity = Vec3(0.0f);
+        angularVelocity = Vec3(0.0f);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(TypeBuilder<Rigidbody>& t) {
+        t.Field("velocity", &Rigidbody::velocity)
+            .Field("angularVelocity", &Rigidbody::angularVelocity)
+            .Field("isKinematic", &Rigidbody::isKinematic)
+            .Field("useGravity", &Rigidbody::useGravity);
+    }
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* registeredWith_ = nullptr;
+};
+
+}  // namespace engine
