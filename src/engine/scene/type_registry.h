@@ -130,10 +130,10 @@ public:                                                                       \
 private:
 
 // Registers the type at start-up so templates can name it; put it in the component's .cpp.
-#define TL_REGISTER_COMPONENT(T) \
-    TL_REGISTER_COMPONENT_AT(T, __LINE__)
-#define TL_REGISTER_COMPONENT_AT(T, line) TL_REGISTER_COMPONENT_NAMED(T, tl_registered_##line)
-#define TL_REGISTER_COMPONENT_NAMED(T, var) \
-    namespace {                             \
+#define TL_REGISTER_COMPONENT(T) TL_REGISTER_COMPONENT_AS(T, TL_CONCAT(tl_registered_, __COUNTER__))
+#define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
+#define TL_CONCAT_INNER(a, b) a##b
+#define TL_REGISTER_COMPONENT_AS(T, var)                               \
+    namespace {                                                        \
     [[maybe_unused]] const ::engine::TypeInfo& var = T::StaticType(); \
     }
