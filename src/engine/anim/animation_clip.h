@@ -1,0 +1,78 @@
+// Keyframed motion of a character's parts: local position, rotation and scale curves for named
+// descendants, sampled at a time in seconds.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+enum class CurveProperty { POSITION, ROTATION, SCALE };
+
+enum class CurveInterpolation {
+    LINEAR,  // straight between keys (rotations: shortest arc)
+    SMOOTH,  // cubic Hermite; inner tangents from the neighbouring keys, flat at the ends
+};
+
+const char* CurvePropertyName(CurveProperty property);
+
+// One animated property of one descendant.
+class AnimationCurve {
+public:
+    // Keys must come with strictly increasing times. Rotation values are Euler degrees.
+    AnimationCurve(std::string path, CurveProperty property, CurveInterpolation interpolation,
+                   std::vector<float> times, std::vector<Vec3> values);
+
+    const std::string& Path() const { return path_; }
+    CurveProperty Property() const { return property_; }
+    CurveInterpolation Interpolation() const { return interpolation_; }
+    const std::vector<float>& Times() const { return times_; }
+
+    // Position or scale at `time` seconds; before the first / after the last key the end values.
+    Vec3 SampleVector(float time) const;
+    // Rotation at `time` seconds, always along the shorter arc between neighbouring keys.
+    Quat SampleRotation(float time) const;
+
+    // Slot of (path, property) in the owning controller's binding table; -1 while unset.
+    int binding = -1;
+
+private:
+    // Key segment holding `time` and the fraction through it; false when clamped to `key`.
+    bool Locate(float time, size_t& key, float& fraction) const;
+
+    std::string path_;
+    CurveProperty property_;
+    CurveInterpolation interpolation_;
+    std::vector<float> times_;
+    std::vector<Vec3> values_;          // position / scale
+    std::vector<Quat> rotations_;       // rotation keys, each in the hemisphere of the one before
+    std::vector<Vec3> vectorTangents_;  // smooth curves only (per second)
+    std::vector<Vec4> rotationTangents_;
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.0f;  // seconds, above 0
+    bool loop = false;    // the default for states that play this clip
+    std::vector<AnimationCurve> curves;
+};
+
+// Reads a clip object ({"length", "loop", "curves"}). `jsonPath` is where `doc` sits in its
+// file; on failure `error` names the JSON path of the fault and false is returned.
+bool ParseAnimationClip(const Json& doc, const std::string& jsonPath, AnimationClip& clip,
+                        std::string& error);
+
+namespace detail {
+// As ParseAnimationClip, but throws asset_json::Fault (for readers that embed clips).
+void ReadAnimationClip(const Json& doc, const std::string& jsonPath, AnimationClip& clip);
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Curve sampling: linear and smooth keys, rotations along the short arc, clamping at the ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/animation_clip.h"
+
+namespace {
+
+using engine::AnimationCurve;
+using engine::CurveInterpolation;
+using engine::CurveProperty;
+using engine::Quat;
+using engine::Vec3;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Angle in degrees between two rotations.
+float AngleBetween(const Quat& a, const Quat& b) {
+    const float d = std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))));
+    return 2.0f * std::acos(d) * engine::RAD_TO_DEG;
+}
+
+TEST(AnimationCurve, LinearVectorsAtKeysBetweenAndBeyond) {
+    const AnimationCurve curve("Body", CurveProperty::POSITION, CurveInterpolation::LINEAR,
+                               {0.2f, 0.6f, 1.0f}, {{0, 0, 0}, {2, 4, -2}, {2, 4, 6}});
+    const struct {
+        float time;
+        Vec3 value;
+    } cases[] = {
+        {0.0f, {0, 0, 0}},  // before the first key: its value
+        {0.2f, {0, 0, 0}}, {0.4f, {1, 2, -1}}, {0.6f, {2, 4, -2}},
+        {0.7f, {2, 4, 0}}, {1.0f, {2, 4, 6}},  {1.5f, {2, 4, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        ExpectNear(curve.SampleVector(c.time), c.value);
+    }
+}
+
+TEST(AnimationCurve, RotationTakesTheShortWayAcrossTheWrap) {
+    const struct {
+        Vec3 from, to;
+        float fraction;
+        Vec3 expected;
+    } cases[] = {
+        {{0, 350, 0}, {0, 10, 0}, 0.5f, {0, 0, 0}},
+        {{0, 350, 0}, {0, 10, 0}, 0.25f, {0, 355, 0}},
+        {{0, 10, 0}, {0, 350, 0}, 0.75f, {0, 355, 0}},
+        {{340, 0, 0}, {20, 0, 0}, 0.5f, {0, 0, 0}},
+        {{0, 0, 0}, {90, 0, 0}, 0.5f, {45, 0, 0}},
+        {{0, 0, 200}, {0, 0, 0}, 0.5f, {0, 0, 280}},  // 160° back the other way, not 200°
+    };
+    for (const auto& c : cases) {
+        const AnimationCurve curve("Head", CurveProperty::ROTATION, CurveInterpolation::LINEAR,
+                                   {0.0f, 2.0f}, {c.from, c.to});
+        EXPECT_LT(
+            AngleBetween(curve.SampleRotation(2.0f * c.fraction), engine::EulerToQuat(c.expected)),
+            0.01f)
+            << c.from.x << "," << c.from.y << "," << c.from.z << " at " << c.fraction;
+    }
+}
+
+TEST(AnimationCurve, SmoothEasesAndPassesThroughKeys) {
+    const AnimationCurve two("Body", CurveProperty::SCALE, CurveInterpolation::SMOOTH, {0, 1},
+                             {{0, 0, 0}, {10, 0, 0}});
+    EXPECT_NEAR(two.SampleVector(0.25f).x, 1.5625f, 1e-4f);  // 3s² - 2s³ at s = 1/4
+    EXPECT_NEAR(two.SampleVector(0.5f).x, 5.0f, 1e-4f);
+
+    const AnimationCurve three("Body", CurveProperty::POSITION, CurveInterpolation::SMOOTH,
+                               {0, 1, 2}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    ExpectNear(three.SampleVector(1.0f), {1, 1, 0});
+    // The inner tangent follows the neighbours (slope 1 in x, 0 in y), so no kink at the key.
+    const float h = 1e-3f;
+    const Vec3 before = (three.SampleVector(1.0f) - three.SampleVector(1.0f - h)) / h;
+    const Vec3 after = (three.SampleVector(1.0f + h) - three.SampleVector(1.0f)) / h;
+    ExpectNear(before, after, 1e-2f);
+    EXPECT_NEAR(after.x, 1.0f, 1e-2f);
+
+    const AnimationCurve turn("Head", CurveProperty::ROTATION, CurveInterpolation::SMOOTH, {0, 1},
+                              {{0, 350, 0}, {0, 10, 0}});
+    EXPECT_LT(AngleBetween(turn.SampleRotation(0.5f), Quat(1, 0, 0, 0)), 0.01f);
+}
+
+}  // namespace
