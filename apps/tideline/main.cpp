@@ -1,16 +1,19 @@
 // tideline: the game, windowed or headless, and its developer tools.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <optional>
 #include <string>
 
+#include "engine/assets/asset_database.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/log.h"
+#include "engine/store/prefs.h"
+#include "engine/store/sqlite_store.h"
+#include "headless_run.h"
 
 #ifdef TIDELINE_HAS_FRONTEND
 #include "frontend/desktop_window.h"
 #endif
+
 
 int main(int argc, char** argv) {
     CLI::App app{"Tideline: a tap-timing swimming race.", "tideline"};
@@ -18,22 +21,42 @@ int main(int argc, char** argv) {
 
     bool headless = false;
     std::string dataDir;
+    std::string contentDir;
+    HeadlessOptions run;
     app.add_flag("--headless", headless, "Run without a window or sound, with a fixed frame delta");
     app.add_option("--data-dir", dataDir, "Folder for saves and logs");
+    app.add_option("--content", contentDir, "Resource folder to load content from")
+        ->check(CLI::ExistingDirectory);
+    auto* frames = app.add_option("--frames", run.frames, "Headless: stop after this many frames");
+    app.add_option("--seconds", run.seconds, "Headless: stop after this much game time")
+        ->excludes(frames);
+    app.add_option("--seed", run.seed, "Seed of the game's random source");
+    app.add_option("--script", run.script, "Headless: automation script to run")
+        ->check(CLI::ExistingFile);
+    app.add_option("--trace", run.trace, "Headless: write a JSON-lines trace here");
+    app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
+    app.add_option("--now", run.now, "Local date-time the game starts at (YYYY-MM-DDTHH:MM:SS)");
+
 
     CLI11_PARSE(app, argc, argv);
 
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
+    if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
+    engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
 
+    int code = 0;
     if (headless) {
-        engine::log::Info("Headless run: nothing to simulate yet.");
-        return 0;
-    }
+        run.dataDir = data.string();
+        code = RunHeadless(run);
+    } else {
 #ifdef TIDELINE_HAS_FRONTEND
-    return frontend::RunDesktopWindow({});
+        code = frontend::RunDesktopWindow({});
 #else
-    engine::log::Error("This build has no window. Run `tideline --headless`.");
-    return 2;
+        engine::log::Error("This build has no window. Run `tideline --headless`.");
+        code = 2;
 #endif
+    }
+    engine::Prefs().Flush();
+    return code;
 }

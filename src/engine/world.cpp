@@ -38,6 +38,7 @@ World* World::CurrentOrNull() { return CurrentWorld(); }
 void World::Frame(double realDelta) {
     // 1. Input for this frame.
     input.BeginFrame();
+    ui.Route(input, screen);
 
     // 2. Clocks.
     realDelta = std::clamp(realDelta, 0.0, Time::MAX_FRAME_DELTA);
@@ -68,6 +69,7 @@ void World::Frame(double realDelta) {
     // 9. Destructions due now, then the picture.
     scene.ProcessDestructions(time.time);
     if (renderer) renderer->Render(*this);
+    audio.Advance(time.unscaledDeltaTime);
     input.EndFrame();
 }
 

@@ -10,13 +10,16 @@
 #include <memory>
 
 #include "engine/anim/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_settings.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -57,6 +60,9 @@ public:
     PhysicsWorld physics;
     TweenSystem tweens;
     AnimationSystem animation;
+    UiSystem ui;
+    AudioSystem audio;
+    RenderSettings renderSettings;
     Scene scene;  // last: destroyed first, while the systems it calls still exist
     FrameRenderer* renderer = nullptr;
 

@@ -1,6 +1,8 @@
 // Parameters, state machine stepping, events and pose writing of one animated object.
 #include "engine/anim/animator.h"
 
+#include "engine/assets/builtin_kinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,6 +113,12 @@ bool Animator::IsInState(std::string_view state) const {
 float Animator::NormalizedTime() const { return static_cast<float>(time_); }
 
 void Animator::OnEnable() {
+    if (!Controller() && !controllerPath.empty()) {
+        if (auto loaded = LoadControllerAsset(controllerPath))
+            SetController(std::move(loaded));
+        else
+            log::Warning("Animator on \"" + gameObject->Name() + "\": no controller at " + controllerPath);
+    }
     // Descendants that were missing may exist now.
     bindingsDirty_ = true;
     if (World* world = World::CurrentOrNull()) {

@@ -1,6 +1,8 @@
 // Asset loading: path safety, kind dispatch, one error line per broken file, and the cache.
 #include "engine/assets/asset_database.h"
 
+#include "engine/assets/builtin_kinds.h"
+
 #include <algorithm>
 #include <exception>
 #include <fstream>
@@ -38,7 +40,10 @@ std::string JsonMessage(const std::exception& e) {
 
 }  // namespace
 
-AssetDatabase::AssetDatabase() { RegisterJsonKind("template", ParseTemplate); }
+AssetDatabase::AssetDatabase() {
+    RegisterJsonKind("template", ParseTemplate);
+    RegisterBuiltinKinds(*this);
+}
 
 void AssetDatabase::RegisterJsonKind(std::string kind, JsonParser parse) {
     jsonKinds_[std::move(kind)] = std::move(parse);

@@ -22,8 +22,12 @@ void Input::BeginFrame() {
                 held_ = false;
                 position_ = e.position;
                 break;
-            case Kind::MOVE: position_ = e.position; break;
-            case Kind::BACK: back_ = true; break;
+            case Kind::MOVE:
+                position_ = e.position;
+                break;
+            case Kind::BACK:
+                back_ = true;
+                break;
         }
     }
     queue_.clear();

@@ -180,7 +180,8 @@ void RoutineScheduler::OnFinished(uint64_t id) {
     std::vector<uint64_t> waiters;
     for (uint64_t other : order_) {
         Entry* e = Find(other);
-        if (e && !e->stopped && e->wait == Wait::ROUTINE && e->awaited == id) waiters.push_back(other);
+        if (e && !e->stopped && e->wait == Wait::ROUTINE && e->awaited == id)
+            waiters.push_back(other);
     }
     (void)parent;
     for (uint64_t w : waiters)
@@ -285,11 +286,16 @@ void RoutineScheduler::ResumeFrameWaits(double game, double real) {
     ResumeWhere([current, game, real](const Entry& e) {
         if (e.queuedAt >= current) return false;  // began waiting during this frame
         switch (e.wait) {
-            case Wait::FRAME: return true;
-            case Wait::GAME_TIME: return e.wakeAt <= game + Time::EPSILON;
-            case Wait::REAL_TIME: return e.wakeAt <= real + Time::EPSILON;
-            case Wait::CONDITION: return e.condition && e.condition();
-            default: return false;
+            case Wait::FRAME:
+                return true;
+            case Wait::GAME_TIME:
+                return e.wakeAt <= game + Time::EPSILON;
+            case Wait::REAL_TIME:
+                return e.wakeAt <= real + Time::EPSILON;
+            case Wait::CONDITION:
+                return e.condition && e.condition();
+            default:
+                return false;
         }
     });
 }

@@ -22,9 +22,7 @@ Component::Component()
 
 Component::~Component() = default;
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && gameObject->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -39,7 +39,8 @@ public:
 };
 
 template <class V, class Enable = void>
-struct FieldCodec;  // Save(const V&, const FieldSaveContext&) -> Json; Load(V&, const Json&, FieldLoadContext&) -> bool
+struct FieldCodec;  // Save(const V&, const FieldSaveContext&) -> Json; Load(V&, const Json&,
+                    // FieldLoadContext&) -> bool
 
 template <>
 struct FieldCodec<bool> {
@@ -164,9 +165,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool Load(Ref<C>& r, const Json& j, FieldLoadContext& ctx) {
         if (j.is_null()) return r.Reset(), true;
         if (!j.is_string()) return ctx.Error("expected an object path or null"), false;
-        ctx.ResolveObjectLater(j.get<std::string>(), [&r](GameObject* o) {
-            r = o ? o->GetComponent<C>() : nullptr;
-        });
+        ctx.ResolveObjectLater(j.get<std::string>(),
+                               [&r](GameObject* o) { r = o ? o->GetComponent<C>() : nullptr; });
         return true;
     }
 };

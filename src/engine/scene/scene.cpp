@@ -85,7 +85,8 @@ void Scene::ProcessDestructions(double gameTime) {
         // Entries added by OnDestroy hooks wait for the next frame.
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& entry : destroyQueue_) (entry.due <= gameTime + Time::EPSILON ? due : later).push_back(entry);
+        for (auto& entry : destroyQueue_)
+            (entry.due <= gameTime + Time::EPSILON ? due : later).push_back(entry);
         destroyQueue_.swap(later);
         for (auto& entry : due) {
             Object* target = entry.target.Get();
@@ -106,8 +107,10 @@ void Scene::DestroyComponentImmediate(Component* component) {
     }
     component->StopAllRoutines();
     if (component->awake_) component->OnDestroy();
-    std::replace(components_.begin(), components_.end(), component, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), component, static_cast<Component*>(nullptr));
+    std::replace(components_.begin(), components_.end(), component,
+                 static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), component,
+                 static_cast<Component*>(nullptr));
     auto& owned = component->gameObject->components_;
     owned.erase(std::remove_if(owned.begin(), owned.end(),
                                [component](const auto& p) { return p.get() == component; }),
@@ -123,7 +126,8 @@ void Scene::DestroyImmediate(GameObject* object) {
     std::vector<GameObject*> subtree{object};
     for (size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->destroyRequested_ = true;
-        for (Transform* child : subtree[i]->transform.Children()) subtree.push_back(&child->Owner());
+        for (Transform* child : subtree[i]->transform.Children())
+            subtree.push_back(&child->Owner());
     }
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -136,8 +140,10 @@ void Scene::DestroyImmediate(GameObject* object) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     for (GameObject* o : subtree) {
         for (const auto& c : o->components_) {
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(components_.begin(), components_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
         }
         o->components_.clear();
     }
@@ -155,7 +161,8 @@ void Scene::DestroyImmediate(GameObject* object) {
 
 void Scene::Compact() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
                         pendingStart_.end());
     needsCompaction_ = false;

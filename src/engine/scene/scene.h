@@ -101,7 +101,8 @@ template <class T>
 std::vector<T*> Scene::FindAllActive() const {
     std::vector<T*> out;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy())
+            out.push_back(t);
     return out;
 }
 

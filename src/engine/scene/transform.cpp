@@ -36,8 +36,8 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldScale_ = parent_->worldScale_ * localScale_;
         worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     } else {
         worldScale_ = localScale_;
         worldRotation_ = localRotation_;

@@ -12,7 +12,9 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
-bool TypeInfo::HasMethod(std::string_view name) const { return methods_.find(name) != methods_.end(); }
+bool TypeInfo::HasMethod(std::string_view name) const {
+    return methods_.find(name) != methods_.end();
+}
 
 bool TypeInfo::Invoke(Component& component, std::string_view name) const {
     auto it = methods_.find(name);

@@ -75,7 +75,9 @@ public:
 
     template <class R>
     TypeBuilder& Method(std::string name, R (T::*method)()) {
-        info_.methods_[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        info_.methods_[std::move(name)] = [method](Component& c) {
+            (static_cast<T&>(c).*method)();
+        };
         return *this;
     }
 
@@ -100,7 +102,7 @@ public:
     const TypeInfo& Register(std::string name) {
         auto info = std::make_unique<TypeInfo>(
             name, [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
-        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
             TypeBuilder<T> builder(*info);
             T::Reflect(builder);
         }
@@ -118,22 +120,21 @@ private:
 }  // namespace engine
 
 // Declares the type hooks inside a component class (leaves the access at private).
-#define TL_COMPONENT(T)                                                       \
-public:                                                                       \
-    static const ::engine::TypeInfo& StaticType() {                           \
-        static const ::engine::TypeInfo& info =                               \
-            ::engine::TypeRegistry::Get().Register<T>(#T);                    \
-        return info;                                                          \
-    }                                                                         \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); } \
-                                                                              \
+#define TL_COMPONENT(T)                                                                        \
+public:                                                                                        \
+    static const ::engine::TypeInfo& StaticType() {                                            \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Get().Register<T>(#T); \
+        return info;                                                                           \
+    }                                                                                          \
+    const ::engine::TypeInfo& Type() const override { return StaticType(); }                   \
+                                                                                               \
 private:
 
 // Registers the type at start-up so templates can name it; put it in the component's .cpp.
 #define TL_REGISTER_COMPONENT(T) TL_REGISTER_COMPONENT_AS(T, TL_CONCAT(tl_registered_, __COUNTER__))
 #define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
 #define TL_CONCAT_INNER(a, b) a##b
-#define TL_REGISTER_COMPONENT_AS(T, var)                               \
-    namespace {                                                        \
+#define TL_REGISTER_COMPONENT_AS(T, var)                              \
+    namespace {                                                       \
     [[maybe_unused]] const ::engine::TypeInfo& var = T::StaticType(); \
     }

@@ -6,7 +6,7 @@
 namespace engine {
 
 struct Time {
-    static constexpr double FIXED_STEP = 0.02;      // seconds of game time per physics step
+    static constexpr double FIXED_STEP = 0.02;            // seconds of game time per physics step
     static constexpr double MAX_FRAME_DELTA = 1.0 / 3.0;  // a longer real frame is cut to this
     // Clocks are sums of frame deltas; a wait due "at" a time counts as due within this much.
     static constexpr double EPSILON = 1e-6;
@@ -22,7 +22,7 @@ struct Time {
     double fixedTime = 0.0;          // game time of the last physics step
     uint64_t frameCount = 0;         // frames begun so far (the current one included)
     uint64_t fixedStepCount = 0;
-    bool inFixedStep = false;        // deltaTime reads FIXED_STEP while true
+    bool inFixedStep = false;  // deltaTime reads FIXED_STEP while true
 
     double FrameDelta() const { return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 30.0; }
 };

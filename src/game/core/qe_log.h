@@ -16,20 +16,34 @@ public:
     static inline bool debugActive = true;
 
     template <class M>
-    static void D(const M& msg) { Write(engine::log::Level::INFO, "", "DEBUG", msg); }
+    static void D(const M& msg) {
+        Write(engine::log::Level::INFO, "", "DEBUG", msg);
+    }
     template <class M>
-    static void D(const M& msg, std::string_view type) { Write(engine::log::Level::INFO, type, "DEBUG", msg); }
+    static void D(const M& msg, std::string_view type) {
+        Write(engine::log::Level::INFO, type, "DEBUG", msg);
+    }
     template <class M>
-    static void W(const M& msg) { Write(engine::log::Level::WARNING, "", "WARNING", msg); }
+    static void W(const M& msg) {
+        Write(engine::log::Level::WARNING, "", "WARNING", msg);
+    }
     template <class M>
-    static void W(const M& msg, std::string_view type) { Write(engine::log::Level::WARNING, type, "WARNING", msg); }
+    static void W(const M& msg, std::string_view type) {
+        Write(engine::log::Level::WARNING, type, "WARNING", msg);
+    }
     template <class M>
-    static void E(const M& msg) { Write(engine::log::Level::ERROR, "", "ERROR", msg); }
+    static void E(const M& msg) {
+        Write(engine::log::Level::ERROR, "", "ERROR", msg);
+    }
     template <class M>
-    static void E(const M& msg, std::string_view type) { Write(engine::log::Level::ERROR, type, "ERROR", msg); }
+    static void E(const M& msg, std::string_view type) {
+        Write(engine::log::Level::ERROR, type, "ERROR", msg);
+    }
     // Lines of the delayed-action service.
     template <class M>
-    static void Dc(const M& msg) { Write(engine::log::Level::INFO, "CHRONOS", "UTILITY", msg); }
+    static void Dc(const M& msg) {
+        Write(engine::log::Level::INFO, "CHRONOS", "UTILITY", msg);
+    }
 
 private:
     template <class M>

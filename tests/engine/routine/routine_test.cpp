@@ -66,8 +66,7 @@ TEST_F(RoutineTest, RunsAtOnceThenResumesInItsPhase) {
     EXPECT_EQ(host->events, (Lines{"begin@0"}));
     world.Steps(2);
     // Frame 1: update, then the frame wait resumes; frame 2's physics step comes first.
-    EXPECT_EQ(host->events,
-              (Lines{"begin@0", "update@1", "frame@1", "physics@2", "update@2"}));
+    EXPECT_EQ(host->events, (Lines{"begin@0", "update@1", "frame@1", "physics@2", "update@2"}));
 }
 
 TEST_F(RoutineTest, AwaitingAChildWaitsForItAndEndedChildResumesAtOnce) {

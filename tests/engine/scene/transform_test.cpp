@@ -18,11 +18,9 @@ TEST(EulerConvention, AxesOfKnownRotations) {
         Vec3 euler;
         Vec3 forward;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, -90, 0}, {-1, 0, 0}},   // racers face world -x
-        {{0, 90, 0}, {1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},    // positive x pitches forward down
-        {{0, 0, 90}, {0, 0, 1}},     // roll keeps forward
+        {{0, 0, 0}, {0, 0, 1}},  {{0, -90, 0}, {-1, 0, 0}},  // racers face world -x
+        {{0, 90, 0}, {1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},   // positive x pitches forward down
+        {{0, 0, 90}, {0, 0, 1}},                             // roll keeps forward
     };
     for (const auto& c : cases) {
         ExpectNear(engine::EulerToQuat(c.euler) * Vec3(0, 0, 1), c.forward);
@@ -68,7 +66,8 @@ TEST(TransformHierarchy, SettingWorldPositionUnderRotatedParent) {
     parent->transform.SetEulerAngles({0, -90, 0});
     child->transform.SetPosition({0, -1, 0});
     ExpectNear(child->transform.Position(), {0, -1, 0});
-    ExpectNear(parent->transform.InverseTransformPoint({0, -1, 0}), child->transform.LocalPosition());
+    ExpectNear(parent->transform.InverseTransformPoint({0, -1, 0}),
+               child->transform.LocalPosition());
 }
 
 TEST(TransformHierarchy, FindByPathAndSiblingOrder) {

@@ -1,0 +1,123 @@
+#include "engine/input/automation_driver.h"
+
+#include "engine/assets/scene_dump.h"
+#include "engine/input/trace_writer.h"
+#include "engine/platform/log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/world.h"
+
+namespace engine {
+
+AutomationDriver::AutomationDriver(World& world, TraceWriter* trace)
+    : world_(world), trace_(trace) {}
+
+void AutomationDriver::Frame() {
+    world_.Step();
+    Platform().clock.Advance(world_.time.unscaledDeltaTime);
+    if (afterFrame) afterFrame();
+}
+
+void AutomationDriver::Trace(const std::string& event, nlohmann::json fields) {
+    if (trace_) trace_->Write(world_.time.frameCount, event, std::move(fields));
+}
+
+void AutomationDriver::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+}
+
+void AutomationDriver::RunSeconds(double seconds) {
+    const double end = world_.time.time + seconds;
+    do {
+        Frame();
+    } while (world_.time.time + Time::EPSILON < end);
+}
+
+void AutomationDriver::Tap(Vec2 p) {
+    world_.input.QueuePointerDown(p);
+    Frame();
+    world_.input.QueuePointerUp(p);
+}
+
+void AutomationDriver::Back() { world_.input.QueueBack(); }
+
+bool AutomationDriver::Press(std::string_view objectPath) {
+    GameObject* widget = world_.scene.Find(objectPath);
+    if (!widget || !world_.ui.Press(*widget)) {
+        log::Warning("Cannot press \"" + std::string(objectPath) +
+                     "\": no active, interactable widget there");
+        return false;
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> AutomationDriver::ReadField(std::string_view objectPath,
+                                                          std::string_view component,
+                                                          std::string_view field) const {
+    return engine::ReadField(world_.scene, objectPath, component, field);
+}
+
+bool AutomationDriver::WaitUntil(std::string_view objectPath, std::string_view component,
+                                 std::string_view field, const nlohmann::json& value,
+                                 double timeoutSeconds) {
+    const double end = world_.time.time + timeoutSeconds;
+    for (;;) {
+        if (auto current = ReadField(objectPath, component, field); current && *current == value)
+            return true;
+        if (world_.time.time + Time::EPSILON >= end) break;
+        Frame();
+    }
+    log::Warning("Timed out waiting for " + std::string(objectPath) + " " + std::string(component) +
+                 "." + std::string(field) + " to be " + value.dump());
+    return false;
+}
+
+void AutomationDriver::ShiftClock(double seconds) { Platform().clock.Shift(seconds); }
+
+bool AutomationDriver::SetClock(std::string_view isoDateTime) {
+    auto parsed = ParseDateTime(isoDateTime);
+    return parsed && Platform().clock.SetNow(*parsed);
+}
+
+bool AutomationDriver::Run(const std::vector<ScriptCommand>& script) {
+    using K = ScriptCommand::Kind;
+    for (const ScriptCommand& c : script) {
+        Trace("command", DescribeCommand(c));
+        bool ok = true;
+        switch (c.kind) {
+            case K::WAIT_FRAMES:
+                RunFrames(c.frames);
+                break;
+            case K::WAIT_SECONDS:
+                RunSeconds(c.seconds);
+                break;
+            case K::TAP:
+                Tap(c.point);
+                break;
+            case K::BACK:
+                Back();
+                break;
+            case K::PRESS:
+                ok = Press(c.path);
+                break;
+            case K::WAIT_UNTIL:
+                ok = WaitUntil(c.path, c.component, c.field, c.value, c.seconds);
+                break;
+            case K::CLOCK_SHIFT:
+                ShiftClock(c.seconds);
+                break;
+            case K::CLOCK_SET:
+                ok = SetClock(c.text);
+                break;
+            case K::TIME_SCALE:
+                world_.time.timeScale = c.scale;
+                break;
+        }
+        if (!ok) {
+            Trace("failed", {{"line", c.line}});
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

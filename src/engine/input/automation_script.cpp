@@ -1,0 +1,179 @@
+#include "engine/input/automation_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/platform/local_clock.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(line)};
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
+                                                                std::string& error) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        const auto words = SplitWords(line);
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        ScriptCommand c;
+        c.line = lineNumber;
+        const std::string& verb = words[0];
+        const size_t argc = words.size() - 1;
+        if (verb == "wait-frames") {
+            c.kind = ScriptCommand::Kind::WAIT_FRAMES;
+            if (argc != 1 || !ParseInt(words[1], c.frames) || c.frames < 0)
+                return fail("wait-frames takes a whole number of frames");
+        } else if (verb == "wait-seconds") {
+            c.kind = ScriptCommand::Kind::WAIT_SECONDS;
+            if (argc != 1 || !ParseNumber(words[1], c.seconds) || c.seconds < 0)
+                return fail("wait-seconds takes a number of seconds");
+        } else if (verb == "tap") {
+            c.kind = ScriptCommand::Kind::TAP;
+            double x, y;
+            if (argc != 2 || !ParseNumber(words[1], x) || !ParseNumber(words[2], y) || x < 0 ||
+                x > 1 || y < 0 || y > 1)
+                return fail("tap takes a viewport point: two numbers from 0 to 1");
+            c.point = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "back") {
+            c.kind = ScriptCommand::Kind::BACK;
+            if (argc != 0) return fail("back takes nothing");
+        } else if (verb == "press") {
+            c.kind = ScriptCommand::Kind::PRESS;
+            if (argc != 1) return fail("press takes one object path");
+            c.path = words[1];
+        } else if (verb == "wait-until") {
+            c.kind = ScriptCommand::Kind::WAIT_UNTIL;
+            if (argc != 3 && argc != 4)
+                return fail(
+                    "wait-until takes an object path, Component.field, a value and an "
+                    "optional timeout");
+            c.path = words[1];
+            const size_t dot = words[2].find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == words[2].size())
+                return fail("wait-until names the field as Component.field");
+            c.component = words[2].substr(0, dot);
+            c.field = words[2].substr(dot + 1);
+            c.value = nlohmann::json::parse(words[3], nullptr, false);
+            if (c.value.is_discarded()) c.value = words[3];  // a bare word is a text
+            c.seconds = 30.0;
+            if (argc == 4 && (!ParseNumber(words[4], c.seconds) || c.seconds <= 0))
+                return fail("wait-until's timeout is a number of seconds");
+        } else if (verb == "clock") {
+            if (argc == 2 && words[1] == "set") {
+                c.kind = ScriptCommand::Kind::CLOCK_SET;
+                c.text = words[2];
+                if (!ParseDateTime(c.text)) return fail("clock set takes YYYY-MM-DDTHH:MM:SS");
+            } else if (argc == 1 && (words[1][0] == '+' || words[1][0] == '-')) {
+                c.kind = ScriptCommand::Kind::CLOCK_SHIFT;
+                if (!ParseNumber(words[1], c.seconds))
+                    return fail("clock takes +SECONDS or -SECONDS");
+            } else {
+                return fail("clock takes +SECONDS, -SECONDS or set DATETIME");
+            }
+        } else if (verb == "time-scale") {
+            c.kind = ScriptCommand::Kind::TIME_SCALE;
+            double s;
+            if (argc != 1 || !ParseNumber(words[1], s) || s < 0)
+                return fail("time-scale takes a number");
+            c.scale = static_cast<float>(s);
+        } else {
+            return fail("unknown command \"" + verb + "\"");
+        }
+        commands.push_back(std::move(c));
+        if (end == text.size()) break;
+    }
+    return commands;
+}
+
+namespace {
+// Viewport points are floats; the trace shows them as written, not widened to double noise.
+double Rounded(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
+}  // namespace
+
+nlohmann::json DescribeCommand(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    nlohmann::json j;
+    j["line"] = c.line;
+    switch (c.kind) {
+        case K::WAIT_FRAMES:
+            j["command"] = "wait-frames";
+            j["frames"] = c.frames;
+            break;
+        case K::WAIT_SECONDS:
+            j["command"] = "wait-seconds";
+            j["seconds"] = c.seconds;
+            break;
+        case K::TAP:
+            j["command"] = "tap";
+            j["x"] = Rounded(c.point.x);
+            j["y"] = Rounded(c.point.y);
+            break;
+        case K::BACK:
+            j["command"] = "back";
+            break;
+        case K::PRESS:
+            j["command"] = "press";
+            j["path"] = c.path;
+            break;
+        case K::WAIT_UNTIL:
+            j["command"] = "wait-until";
+            j["path"] = c.path;
+            j["field"] = c.component + "." + c.field;
+            j["value"] = c.value;
+            break;
+        case K::CLOCK_SHIFT:
+            j["command"] = "clock";
+            j["seconds"] = c.seconds;
+            break;
+        case K::CLOCK_SET:
+            j["command"] = "clock-set";
+            j["now"] = c.text;
+            break;
+        case K::TIME_SCALE:
+            j["command"] = "time-scale";
+            j["scale"] = c.scale;
+            break;
+    }
+    return j;
+}
+
+}  // namespace engine

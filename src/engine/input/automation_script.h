@@ -1,0 +1,58 @@
+// The automation script: one command per line, '#' starts a comment.
+//
+//   wait-frames 30                       run 30 frames
+//   wait-seconds 1.5                     run until 1.5 s of game time have passed
+//   tap 0.5 0.4                          press and release at a viewport point (takes a frame)
+//   back                                 the back key
+//   press Canvas/Menu/Play               click the UI widget at that object path
+//   wait-until Player MoveTap.combo 3 10 run until the dumped field equals the JSON value
+//                                        (here 3), failing after 10 s of game time (default 30)
+//   clock +3600 | clock -60              move the local date-time forward or back (seconds)
+//   clock set 2026-12-24T08:00:00        set the local date-time
+//   time-scale 0.5                       set the game's time scale
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind {
+        WAIT_FRAMES,
+        WAIT_SECONDS,
+        TAP,
+        BACK,
+        PRESS,
+        WAIT_UNTIL,
+        CLOCK_SHIFT,
+        CLOCK_SET,
+        TIME_SCALE
+    };
+    Kind kind = Kind::WAIT_FRAMES;
+    int line = 0;
+    int frames = 0;
+    double seconds = 0.0;  // wait, clock shift, wait-until timeout
+    Vec2 point{0.0f};
+    std::string path;       // press / wait-until object path
+    std::string component;  // wait-until
+    std::string field;      // wait-until
+    nlohmann::json value;   // wait-until expected value
+    std::string text;       // clock set date-time, time-scale value as given
+    float scale = 1.0f;
+};
+
+// Parses a whole script; on a bad line returns nothing and sets `error` to "line N: ...".
+std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
+                                                                std::string& error);
+
+// The command as written in a trace line.
+nlohmann::json DescribeCommand(const ScriptCommand& command);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// A coloured rectangle or sprite on the canvas.
+#include "engine/ui/image.h"
+
+TL_REGISTER_COMPONENT(engine::Image)
+
+namespace engine {
+
+UiRect Image::DrawRect(const UiRect& rect) const {
+    if (!preserveAspect || !sprite || type == ImageType::SLICED || rect.height <= 0.0f) return rect;
+    const float aspect = sprite->Aspect();
+    Vec2 size = rect.Size();
+    if (rect.width / rect.height > aspect)
+        size.x = rect.height * aspect;
+    else
+        size.y = rect.width / aspect;
+    const Vec2 min = rect.Center() - size * 0.5f;
+    return {min.x, min.y, size.x, size.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// Builds the back-to-front list of what the UI shows.
+#include "engine/ui/ui_draw_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_frame.h"
+
+namespace engine {
+
+namespace {
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// What a component is to the UI. Found once per type with dynamic_cast and then looked up, since
+// the tree walk meets every component of every UI object each frame.
+enum Role : uint8_t {
+    NONE = 0,
+    IMAGE = 1 << 0,
+    TEXT = 1 << 1,
+    SELECTABLE = 1 << 2,
+    GROUP = 1 << 3,
+    MASK = 1 << 4,
+    LAYOUT = 1 << 5,
+};
+
+uint8_t RoleOf(const Component& c) {
+    // Keyed by type record: a class without its own record shares its base's, and its role.
+    static std::unordered_map<const TypeInfo*, uint8_t> roles;
+    const TypeInfo* type = &c.Type();
+    if (auto it = roles.find(type); it != roles.end()) return it->second;
+    uint8_t role = NONE;
+    if (dynamic_cast<const Image*>(&c)) role |= IMAGE;
+    if (dynamic_cast<const Text*>(&c)) role |= TEXT;
+    if (dynamic_cast<const Selectable*>(&c)) role |= SELECTABLE;
+    if (dynamic_cast<const CanvasGroup*>(&c)) role |= GROUP;
+    if (dynamic_cast<const RectMask*>(&c)) role |= MASK;
+    if (dynamic_cast<const RectLayout*>(&c)) role |= LAYOUT;
+    roles.emplace(type, role);
+    return role;
+}
+
+// What an element inherits from the elements above it.
+struct Inherited {
+    CanvasGroup::Effect group;
+    UiRect clip;
+};
+
+class Builder {
+public:
+    explicit Builder(UiDrawList& list) : list_(list) {
+        list_.items.reserve(256);
+        imageItems_.reserve(list_.items.capacity());
+    }
+
+    // `parent` is the frame the object is laid out in; null for a canvas, which fills `canvas`.
+    void Visit(GameObject& object, const UiFrame* parent, const UiFrame& canvas, Inherited in,
+               int sortingOrder) {
+        const RectLayout* layout = nullptr;
+        bool masked = false;
+        for (const auto& c : object.Components()) {
+            const uint8_t role = RoleOf(*c);
+            if (role & LAYOUT) layout = static_cast<const RectLayout*>(c.get());
+            if (!c->Enabled()) continue;
+            if (role & GROUP) static_cast<const CanvasGroup*>(c.get())->ApplyTo(in.group);
+            if (role & MASK) masked = true;
+        }
+        const UiFrame frame = parent ? parent->Child(object, layout) : canvas;
+        const UiRect rect = frame.CanvasRect();
+        if (masked) in.clip = in.clip.Intersect(rect);
+
+        for (const auto& c : object.Components()) {
+            const uint8_t role = RoleOf(*c);
+            // A disabled widget keeps its look, but its toggle's check mark still follows isOn.
+            if (role & SELECTABLE)
+                selectables_.push_back(
+                    {static_cast<const Selectable*>(c.get()), in.group.interactable});
+            if (!(role & (IMAGE | TEXT)) || !c->Enabled()) continue;
+            if (role & IMAGE) {
+                auto* image = static_cast<const Image*>(c.get());
+                UiDrawItem& item =
+                    Add(object, rect, in, sortingOrder, image->color, image->raycastTarget);
+                item.image = image;
+                item.rect = image->DrawRect(rect);
+                item.sprite = image->sprite.get();
+                item.spritePath = image->spritePath;
+                imageItems_.emplace(image, list_.items.size() - 1);
+            } else {
+                auto* text = static_cast<const Text*>(c.get());
+                UiDrawItem& item =
+                    Add(object, rect, in, sortingOrder, text->color, text->raycastTarget);
+                item.kind = UiDrawKind::TEXT;
+                item.text = text;
+            }
+        }
+        for (Transform* child : object.transform.Children()) {
+            GameObject& o = child->Owner();
+            if (o.ActiveInHierarchy()) Visit(o, &frame, canvas, in, sortingOrder);
+        }
+    }
+
+    // Widget states show on their target graphics, which may sit anywhere in the tree.
+    void ApplyWidgetStates() {
+        std::vector<bool> hidden(list_.items.size(), false);
+        for (const auto& [s, groupsAllow] : selectables_) {
+            if (auto* toggle = dynamic_cast<const Toggle*>(s); toggle && !toggle->isOn)
+                if (const size_t* i = ItemOf(toggle->graphic.Get())) hidden[*i] = true;
+            const size_t* i = s->Enabled() ? ItemOf(s->TargetGraphic()) : nullptr;
+            if (!i) continue;
+            UiDrawItem& item = list_.items[*i];
+            const SelectionState state = s->StateGiven(groupsAllow);
+            item.color = Multiply(item.color, s->TintFor(state));
+            if (const std::string* path = s->SpritePathFor(state)) {
+                item.spritePath = *path;
+                item.sprite = s->SpriteFor(state);
+            }
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < list_.items.size(); ++i)
+            if (!hidden[i]) list_.items[kept++] = list_.items[i];
+        list_.items.resize(kept);
+    }
+
+private:
+    UiDrawItem& Add(GameObject& object, const UiRect& rect, const Inherited& in, int sortingOrder,
+                    Color color, bool raycastTarget) {
+        UiDrawItem& item = list_.items.emplace_back();
+        item.object = &object;
+        item.rect = item.hitRect = rect;
+        item.clip = in.clip;
+        color.a *= in.group.alpha;
+        item.color = color;
+        item.raycastTarget = raycastTarget && in.group.blocksRaycasts;
+        item.sortingOrder = sortingOrder;
+        return item;
+    }
+
+    const size_t* ItemOf(const Image* image) const {
+        if (!image) return nullptr;
+        const auto it = imageItems_.find(image);
+        return it == imageItems_.end() ? nullptr : &it->second;
+    }
+
+    struct VisitedWidget {
+        const Selectable* widget;
+        bool groupsAllow;  // the CanvasGroups above let it interact
+    };
+
+    UiDrawList& list_;
+    std::unordered_map<const Image*, size_t> imageItems_;
+    std::vector<VisitedWidget> selectables_;
+};
+
+bool HasCanvasAbove(const GameObject& object) {
+    for (const Transform* t = object.transform.Parent(); t; t = t->Parent())
+        if (t->Owner().GetComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+UiDrawList BuildDrawList(const Scene& scene) { return BuildDrawList(scene, CurrentScreen()); }
+
+UiDrawList BuildDrawList(const Scene& scene, const Screen& screen) {
+    UiDrawList list;
+    BuildDrawList(scene, screen, list);
+    return list;
+}
+
+void BuildDrawList(const Scene& scene, const Screen& screen, UiDrawList& list) {
+    list.items.clear();
+    list.canvasSize = CanvasSize(screen);
+    list.scaleFactor = CanvasScaleFactor(screen);
+
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : Canvas::All())
+        if (&c->gameObject->GetScene() == &scene && c->IsActiveAndEnabled() &&
+            !HasCanvasAbove(*c->gameObject))
+            canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+
+    const UiFrame root = UiFrame::ForCanvas(list.canvasSize);
+    Builder builder(list);
+    for (Canvas* canvas : canvases)
+        builder.Visit(*canvas->gameObject, nullptr, root, {{}, root.layout}, canvas->sortingOrder);
+    builder.ApplyWidgetStates();
+}
+
+const UiDrawItem* FindRaycastTarget(const UiDrawList& list, Vec2 canvasPoint) {
+    for (auto it = list.items.rbegin(); it != list.items.rend(); ++it)
+        if (it->raycastTarget && it->hitRect.Contains(canvasPoint) &&
+            it->clip.Contains(canvasPoint))
+            return &*it;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// The automation script and the driver: parsing, taps, waits on dumped fields, the clock.
+#include <gtest/gtest.h>
+
+#include "engine/input/automation_driver.h"
+#include "engine/input/automation_script.h"
+#include "engine/platform/platform_services.h"
+#include "engine/scene/type_registry.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::ParseAutomationScript;
+using engine::ScriptCommand;
+
+TEST(AutomationScript, ParsesEveryCommand) {
+    std::string error;
+    auto script = ParseAutomationScript(
+        "# comment\n"
+        "wait-frames 3\n"
+        "wait-seconds 0.5   # trailing comment\n"
+        "tap 0.25 0.75\n"
+        "back\n"
+        "press Canvas/Menu/Play\n"
+        "wait-until Player MoveTap.combo 3 10\n"
+        "wait-until Player MoveTap.state idle\n"
+        "clock +3600\n"
+        "clock -60\n"
+        "clock set 2026-12-24T08:00:00\n"
+        "time-scale 0\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 11u);
+    const auto& s = *script;
+    EXPECT_EQ(s[0].frames, 3);
+    EXPECT_EQ(s[0].line, 2);
+    EXPECT_DOUBLE_EQ(s[1].seconds, 0.5);
+    EXPECT_FLOAT_EQ(s[2].point.y, 0.75f);
+    EXPECT_EQ(s[4].path, "Canvas/Menu/Play");
+    EXPECT_EQ(s[5].component, "MoveTap");
+    EXPECT_EQ(s[5].field, "combo");
+    EXPECT_EQ(s[5].value, 3);
+    EXPECT_DOUBLE_EQ(s[5].seconds, 10.0);
+    EXPECT_EQ(s[6].value, "idle");
+    EXPECT_DOUBLE_EQ(s[6].seconds, 30.0);
+    EXPECT_DOUBLE_EQ(s[8].seconds, -60.0);
+    EXPECT_EQ(s[9].kind, ScriptCommand::Kind::CLOCK_SET);
+    EXPECT_FLOAT_EQ(s[10].scale, 0.0f);
+}
+
+TEST(AutomationScript, RejectsBadLinesWithTheirNumber) {
+    const struct {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {"jump 3", "line 1: unknown command"},
+        {"wait-frames\n", "wait-frames takes"},
+        {"\nwait-frames -1", "line 2:"},
+        {"wait-frames 2.5", "whole number"},
+        {"tap 1.5 0.5", "viewport point"},
+        {"tap 0.5", "viewport point"},
+        {"wait-until Player combo 3", "Component.field"},
+        {"wait-until Player A.b 3 0", "timeout"},
+        {"clock 60", "+SECONDS"},
+        {"clock set 2026-13-01T00:00:00", "YYYY-MM-DD"},
+        {"back now", "back takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseAutomationScript(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+struct Counter : engine::Component {
+    TL_COMPONENT(Counter)
+public:
+    int presses = 0;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (engine::World::Current().input.PointerPressedThisFrame()) ++presses;
+    }
+    static void Reflect(engine::TypeBuilder<Counter>& t) {
+        t.Field("presses", &Counter::presses).Field("updates", &Counter::updates);
+    }
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::ResetPlatformForTests(); }
+    engine::World world;
+    Counter* counter = world.scene.CreateObject("Player")->AddComponent<Counter>();
+    engine::AutomationDriver driver{world};
+};
+
+TEST_F(DriverTest, TapIsOnePressInTheNextFrame) {
+    driver.Tap({0.5f, 0.3f});
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_EQ(world.time.frameCount, 1u);
+    driver.RunFrames(3);
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_FALSE(world.input.PointerHeld());
+}
+
+TEST_F(DriverTest, WaitUntilReadsDumpedFieldsAndTimesOut) {
+    EXPECT_TRUE(driver.WaitUntil("Player", "Counter", "updates", 10, 5.0));
+    EXPECT_EQ(counter->updates, 10);
+    EXPECT_FALSE(driver.WaitUntil("Player", "Counter", "presses", 1, 0.5));
+    EXPECT_EQ(world.time.frameCount, 25u);  // 10 frames, then half a second
+    EXPECT_FALSE(driver.ReadField("Nobody", "Counter", "updates"));
+}
+
+TEST_F(DriverTest, ClockMovesWithFramesAndCommands) {
+    ASSERT_TRUE(driver.SetClock("2026-12-24T23:59:50"));
+    driver.RunFrames(300);  // ten seconds of frames
+    EXPECT_EQ(engine::Platform().clock.Now().ToIso(), "2026-12-25T00:00:00");
+    driver.ShiftClock(-86400);
+    EXPECT_EQ(engine::Platform().clock.Now().ToIso(), "2026-12-24T00:00:00");
+}
+
+TEST_F(DriverTest, ScriptStopsAtTheFirstFailure) {
+    std::string error;
+    auto script = ParseAutomationScript("wait-frames 2\npress Nothing/Here\nwait-frames 50\n", error);
+    ASSERT_TRUE(script);
+    EXPECT_FALSE(driver.Run(*script));
+    EXPECT_EQ(world.time.frameCount, 2u);
+}
+
+}  // namespace
