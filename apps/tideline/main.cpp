@@ -8,12 +8,27 @@
 #include "engine/platform/log.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
+#include "game/app/content_check.h"
 #include "headless_run.h"
 
 #ifdef TIDELINE_HAS_FRONTEND
 #include "frontend/desktop_window.h"
 #endif
 
+namespace {
+
+int RunContentCheck() {
+    const auto problems = game::CheckContent();
+    for (const auto& p : problems) engine::log::Error(p.path + ": " + p.message);
+    if (problems.empty()) {
+        engine::log::Info("Content check passed");
+        return 0;
+    }
+    engine::log::Error(std::to_string(problems.size()) + " content problem(s)");
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Tideline: a tap-timing swimming race.", "tideline"};
@@ -37,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
     app.add_option("--now", run.now, "Local date-time the game starts at (YYYY-MM-DDTHH:MM:SS)");
 
+    auto* checkContent = app.add_subcommand(
+        "check-content", "Load every asset of the resource folder and check the paths the game needs");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -46,7 +63,9 @@ int main(int argc, char** argv) {
     engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
 
     int code = 0;
-    if (headless) {
+    if (*checkContent) {
+        code = RunContentCheck();
+    } else if (headless) {
         run.dataDir = data.string();
         code = RunHeadless(run);
     } else {

@@ -1,0 +1,45 @@
+// Checks the authored content: every listed asset loads, and the assets the game asks for by
+// path exist with the kind and the parts (animator parameters, states, events) it relies on.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct ContentProblem {
+    std::string path;
+    std::string message;
+};
+
+// What the game expects at a path, beyond the asset's kind.
+enum class ContentRole {
+    SKY,        // material with the sky shader
+    WATER,      // template drawing a water-shader surface
+    CHARACTER,  // template with the player's animator, hand bones and collider
+    RIVAL,      // template with the rival animator
+    SOUND,      // clip
+    PARTICLE,   // template
+};
+
+struct RequiredContent {
+    std::string path;
+    ContentRole role;
+};
+
+// The message of a problem whose asset is absent (as opposed to present but wrong).
+inline constexpr std::string_view MISSING = "missing";
+
+// Every asset the game loads by a fixed path.
+std::span<const RequiredContent> RequiredContentList();
+
+// Problems of one required asset (none when it passes).
+std::vector<ContentProblem> CheckRequired(const RequiredContent& required);
+
+// Loads everything the resource folder lists, then checks the required list; also reports
+// material paths in templates that name no material. Empty when all is well.
+std::vector<ContentProblem> CheckContent();
+
+}  // namespace game

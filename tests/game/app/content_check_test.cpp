@@ -1,0 +1,122 @@
+// The content checker against the real resource folder, and against small broken folders to
+// show it notices what the game would trip over.
+#include "game/app/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/asset_database.h"
+#include "engine/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::ContentProblem;
+
+std::string Describe(const std::vector<ContentProblem>& problems) {
+    std::string text;
+    for (const ContentProblem& p : problems) text += "\n  " + p.path + ": " + p.message;
+    return text;
+}
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    ContentCheckTest() { engine::Assets().ResetFolders(); }
+    ~ContentCheckTest() override { engine::Assets().ResetFolders(); }
+
+    engine::World world;
+};
+
+// Sounds come from the build's overlay folder (the build always makes them), the rest is
+// authored; nothing the game asks for may be missing or fail to load.
+TEST_F(ContentCheckTest, TheShippedContentIsCompleteAndLoads) {
+    const std::vector<ContentProblem> problems = game::CheckContent();
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+class BrokenContentTest : public ContentCheckTest {
+protected:
+    BrokenContentTest() {
+        dir = fs::temp_directory_path() /
+              ("tideline_content_check_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        engine::Assets().UseFolders({dir});
+    }
+    ~BrokenContentTest() override {
+        engine::Assets().ResetFolders();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& path, const std::string& json) {
+        const fs::path file = dir / (path + ".json");
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+    }
+    std::vector<std::string> MessagesFor(const std::string& path) {
+        std::vector<std::string> out;
+        for (const ContentProblem& p : game::CheckContent())
+            if (p.path == path) out.push_back(p.message);
+        return out;
+    }
+    fs::path dir;
+};
+
+constexpr const char* PLAYER_CONTROLLER_WITHOUT_DIVE = R"({
+  "kind": "controller",
+  "parameters": [
+    {"name": "Idle", "type": "bool"}, {"name": "IsRight", "type": "bool"},
+    {"name": "Play", "type": "bool"}, {"name": "Jump", "type": "bool"},
+    {"name": "Swim", "type": "trigger"}, {"name": "ReDive", "type": "trigger"},
+    {"name": "Lose", "type": "bool"}
+  ],
+  "states": [
+    {"name": "Idle"}, {"name": "Idle_Pool", "events": [{"time": 0, "method": "IntoPoolSplash"}]},
+    {"name": "JumpPrep"}
+  ]
+})";
+
+constexpr const char* CHARACTER = R"({
+  "kind": "template", "name": "Swimmer",
+  "components": [{"type": "Animator", "fields": {"controllerPath": "Animations/Broken"}}],
+  "children": [{"name": "Body"}, {"name": "Head"}, {"name": "HandL"}]
+})";
+
+TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
+    Write("Animations/Broken", PLAYER_CONTROLLER_WITHOUT_DIVE);
+    Write("Prefabs/Character/Character1", CHARACTER);
+    Write("Skybox/SkyBoxSunny", R"({"kind": "material", "shader": "lit"})");
+    Write("Prefabs/Water/PoolEasy", R"({"kind": "template", "name": "Water",
+      "components": [{"type": "MeshRenderer", "fields": {"material": "Materials/Nowhere"}}]})");
+    Write("Prefabs/Enemies/Enemy1", R"({"kind": "template", "name": "Rival"})");
+    Write("Particles/Hit", R"({"kind": "template", "name": "Hit", "bogus": 1})");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Prefabs/Character/Character1",
+         {"controller \"Animations/Broken\" has no parameter \"Dive\"",
+          "controller \"Animations/Broken\" parameter \"Lose\" should be a trigger",
+          "controller \"Animations/Broken\" fires no \"SwimmingSplash\" event",
+          "has no object \"HandR\"", "has no CapsuleCollider"}},
+        {"Skybox/SkyBoxSunny", {"expected a material with shader \"sky\""}},
+        {"Prefabs/Water/PoolEasy",
+         {"Water: material \"Materials/Nowhere\" does not load",
+          "expected a MeshRenderer with a water material"}},
+        {"Prefabs/Enemies/Enemy1", {"has no Animator"}},
+        {"Particles/Hit", {"does not load (the log says why)", "missing"}},
+        {"Skybox/SkyBoxNight", {"missing"}},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
+}
+
+TEST_F(BrokenContentTest, AnAssetOfAnotherKindCountsAsWrong) {
+    Write("Prefabs/Water/Hard", R"({"kind": "material", "shader": "water"})");
+    EXPECT_EQ(MessagesFor("Prefabs/Water/Hard"),
+              std::vector<std::string>{"is a material, expected a template"});
+}
+
+}  // namespace
