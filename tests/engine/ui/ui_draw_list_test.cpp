@@ -153,7 +153,8 @@ TEST_F(UiDrawListTest, PreservedAspectInsetsTheDrawnRectButNotTheHitRect) {
     sprite->size = {100, 100};
     image->sprite = sprite;
     image->preserveAspect = true;
-    const UiDrawItem& item = BuildDrawList(world.scene).items[0];
+    const UiDrawList list = BuildDrawList(world.scene);
+    const UiDrawItem& item = list.items[0];
     EXPECT_EQ(item.rect, (UiRect{100, 0, 200, 200}));
     EXPECT_EQ(item.hitRect, (UiRect{0, 0, 400, 200}));
     EXPECT_EQ(item.sprite, sprite.get());
