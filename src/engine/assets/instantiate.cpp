@@ -13,21 +13,7 @@
 namespace engine {
 namespace {
 
-class CopyContext final : public FieldLoadContext {
-public:
-    struct Pending {
-        std::string path;
-        std::function<void(GameObject*)> assign;
-    };
-    void ResolveObjectLater(std::string path, std::function<void(GameObject*)> assign) override {
-        pending.push_back({std::move(path), std::move(assign)});
-    }
-    void Error(const std::string& m) override {
-        if (message.empty()) message = m;
-    }
-    std::vector<Pending> pending;
-    std::string message;
-};
+using CopyContext = CollectingLoadContext;
 
 }  // namespace
 

@@ -48,21 +48,7 @@ GameObject* FindInTemplate(GameObject& root, std::string_view path) {
     return &current->Owner();
 }
 
-class CheckContext final : public FieldLoadContext {
-public:
-    struct Pending {
-        std::string path;
-        std::function<void(GameObject*)> assign;
-    };
-    void ResolveObjectLater(std::string path, std::function<void(GameObject*)> assign) override {
-        pending.push_back({std::move(path), std::move(assign)});
-    }
-    void Error(const std::string& m) override {
-        if (message.empty()) message = m;
-    }
-    std::vector<Pending> pending;
-    std::string message;
-};
+using CheckContext = CollectingLoadContext;
 
 // Writes references back as template paths, to see which ones came out empty.
 class TemplatePathContext final : public FieldSaveContext {

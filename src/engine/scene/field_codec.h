@@ -31,6 +31,23 @@ public:
     virtual void Error(const std::string& message) = 0;
 };
 
+// Keeps the references for the caller to resolve once the tree exists, and the first error.
+class CollectingLoadContext final : public FieldLoadContext {
+public:
+    struct Pending {
+        std::string path;
+        std::function<void(GameObject*)> assign;
+    };
+    void ResolveObjectLater(std::string path, std::function<void(GameObject*)> assign) override {
+        pending.push_back({std::move(path), std::move(assign)});
+    }
+    void Error(const std::string& m) override {
+        if (message.empty()) message = m;
+    }
+    std::vector<Pending> pending;
+    std::string message;
+};
+
 // Supplied by whoever writes fields out (scene dumps, template copies of live objects).
 class FieldSaveContext {
 public:
