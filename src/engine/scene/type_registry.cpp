@@ -29,18 +29,24 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
-    auto [it, inserted] = types_.emplace(info->Name(), std::move(info));
-    return *it->second;
+    // Every C++ type keeps its own info; a name taken by another type stays with the first
+    // (templates name only registered game and engine types, which have distinct names).
+    const TypeInfo& added = *owned_.emplace_back(std::move(info));
+    auto [it, inserted] = types_.emplace(added.Name(), &added);
+    if (!inserted)
+        log::Warning("Two component types are named \"" + added.Name() +
+                     "\"; templates get the first");
+    return added;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second.get();
+    return it == types_.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : types_) out.push_back(info.get());
+    for (const auto& [name, info] : types_) out.push_back(info);
     return out;
 }
 

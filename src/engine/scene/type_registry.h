@@ -114,7 +114,8 @@ public:
 
 private:
     const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> owned_;
+    std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 
 }  // namespace engine

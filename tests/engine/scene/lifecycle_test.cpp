@@ -163,3 +163,30 @@ TEST_F(LifecycleTest, SceneChangeKeepsSurvivors) {
 }
 
 }  // namespace
+
+namespace first {
+struct Same : engine::Component {
+    TL_COMPONENT(Same)
+public:
+    int value = 1;
+};
+}  // namespace first
+namespace second {
+struct Same : engine::Component {
+    TL_COMPONENT(Same)
+public:
+    std::string text = "two";
+};
+}  // namespace second
+
+// Two C++ types that share a name (test-local types do) must not share type information.
+TEST(TypeRegistryTest, TypesWithTheSameNameKeepTheirOwnInfo) {
+    engine::World world;
+    auto* object = world.scene.CreateObject("A");
+    const engine::TypeInfo& a = first::Same::StaticType();
+    const engine::TypeInfo& b = second::Same::StaticType();
+    EXPECT_NE(&a, &b);
+    auto* made = b.AddTo(*object);
+    EXPECT_NE(dynamic_cast<second::Same*>(made), nullptr);
+    EXPECT_EQ(&object->AddComponent<first::Same>()->Type(), &a);
+}
