@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/audio/sound_clip.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ void RegisterBuiltinKinds(AssetDatabase& database) {
         "controller", [](const Json& doc, std::string& error) -> std::shared_ptr<const Asset> {
             auto controller = ParseAnimatorController(doc, error);
             return controller ? std::make_shared<ControllerAsset>(std::move(controller)) : nullptr;
+        });
+    database.RegisterJsonKind(
+        "sprite", [](const Json& doc, std::string& error) -> std::shared_ptr<const Asset> {
+            auto sprite = ParseSprite(doc, error);
+            return sprite ? std::make_shared<SpriteAsset>(std::move(sprite)) : nullptr;
         });
     database.RegisterFileKind(
         "clip", ".wav",
@@ -32,6 +38,12 @@ namespace {
 std::shared_ptr<const Material> LoadMaterialAsset(const std::string& path) {
     auto asset = Assets().Load<MaterialAsset>(path);
     return asset ? asset->material : nullptr;
+}
+
+std::shared_ptr<const Sprite> LoadSpriteAsset(const std::string& path) {
+    auto asset = Assets().Load<SpriteAsset>(path);
+    if (!asset) log::Warning("No sprite at " + path + "; drawing a plain rectangle");
+    return asset ? asset->sprite : nullptr;
 }
 
 std::shared_ptr<const AnimatorController> LoadControllerAsset(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/assets/asset.h"
 #include "engine/render/material.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
@@ -27,11 +28,18 @@ public:
     std::shared_ptr<const AnimatorController> controller;
 };
 
+class SpriteAsset final : public Asset {
+public:
+    explicit SpriteAsset(std::shared_ptr<const Sprite> s) : Asset("sprite"), sprite(std::move(s)) {}
+    std::shared_ptr<const Sprite> sprite;
+};
+
 // Registers the kinds above with `database` (the process database does this itself).
 void RegisterBuiltinKinds(AssetDatabase& database);
 
 // Look-ups through the process database; null when nothing of that kind is at the path.
 std::shared_ptr<const Material> LoadMaterialAsset(const std::string& path);
 std::shared_ptr<const AnimatorController> LoadControllerAsset(const std::string& path);
+std::shared_ptr<const Sprite> LoadSpriteAsset(const std::string& path);
 
 }  // namespace engine

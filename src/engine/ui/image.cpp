@@ -1,9 +1,15 @@
 // A coloured rectangle or sprite on the canvas.
 #include "engine/ui/image.h"
 
+#include "engine/assets/builtin_kinds.h"
+
 TL_REGISTER_COMPONENT(engine::Image)
 
 namespace engine {
+
+void Image::Awake() {
+    if (!sprite && !spritePath.empty()) sprite = LoadSpriteAsset(spritePath);
+}
 
 UiRect Image::DrawRect(const UiRect& rect) const {
     if (!preserveAspect || !sprite || type == ImageType::SLICED || rect.height <= 0.0f) return rect;

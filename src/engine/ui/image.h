@@ -37,6 +37,9 @@ public:
     // Draws the sprite at its own aspect, as large as fits and centred in the rect.
     bool preserveAspect = false;
 
+    // Resolves spritePath through the asset database when no sprite was set.
+    void Awake() override;
+
     void SetSprite(std::string path, std::shared_ptr<const Sprite> loaded) {
         spritePath = std::move(path);
         sprite = std::move(loaded);

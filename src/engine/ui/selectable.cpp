@@ -1,10 +1,21 @@
 // What every pointer-reactive widget shares.
 #include "engine/ui/selectable.h"
 
+#include "engine/assets/builtin_kinds.h"
+
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
+
+void Selectable::Awake() {
+    auto resolve = [](const std::string& path, std::shared_ptr<const Sprite>& out) {
+        if (!out && !path.empty()) out = LoadSpriteAsset(path);
+    };
+    resolve(spriteState.highlighted, spriteState.highlightedSprite);
+    resolve(spriteState.pressed, spriteState.pressedSprite);
+    resolve(spriteState.disabled, spriteState.disabledSprite);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::Combined(*gameObject).interactable;

@@ -27,6 +27,9 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     SpriteState spriteState;  // SPRITE_SWAP
 
+    // Resolves the swap sprites' paths through the asset database.
+    void Awake() override;
+
     // interactable, active and enabled, and no CanvasGroup above says otherwise.
     bool IsInteractable() const;
     // Held down by the pointer that pressed it, with the pointer still over it.
