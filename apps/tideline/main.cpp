@@ -52,8 +52,23 @@ int main(int argc, char** argv) {
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
     app.add_option("--now", run.now, "Local date-time the game starts at (YYYY-MM-DDTHH:MM:SS)");
 
+#ifdef TIDELINE_HAS_FRONTEND
+    frontend::WindowOptions window;
+    app.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then exit");
+    app.add_option("--after", window.after, "Seconds before the screenshot is taken")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bench-render", window.benchRender,
+                 "Render a fixed heavy scene and print timings");
+    auto* view = app.add_subcommand(
+        "view", "Show one template, material or controller of the resource folder");
+    view->add_option("path", window.view, "Content path, e.g. Prefabs/Character/Character1")
+        ->required();
+    view->add_option("--screenshot", window.screenshot, "Write a PNG of the view, then exit");
+    view->add_option("--after", window.after, "Seconds before the screenshot is taken");
+#endif
     auto* checkContent = app.add_subcommand(
-        "check-content", "Load every asset of the resource folder and check the paths the game needs");
+        "check-content",
+        "Load every asset of the resource folder and check the paths the game needs");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -70,7 +85,7 @@ int main(int argc, char** argv) {
         code = RunHeadless(run);
     } else {
 #ifdef TIDELINE_HAS_FRONTEND
-        code = frontend::RunDesktopWindow({});
+        code = frontend::RunDesktopWindow(window);
 #else
         engine::log::Error("This build has no window. Run `tideline --headless`.");
         code = 2;

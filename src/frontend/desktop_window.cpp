@@ -1,74 +1,99 @@
+// Wiring of the desktop services around one World: window and renderer, font, sound, rumble,
+// then the mode the options ask for.
 #include "frontend/desktop_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <string>
+#include <memory>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/world.h"
+#include "frontend/controller_rumble.h"
+#include "frontend/font_locator.h"
+#include "frontend/frame_loop.h"
+#include "frontend/game_controllers.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/openal_backend.h"
+#include "frontend/render_bench.h"
+#include "frontend/sdl_window.h"
+#include "frontend/text_atlas.h"
+#include "frontend/view_tool.h"
+#include "game/app/game_boot.h"
 
 namespace frontend {
 
-int RunDesktopWindow(const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::log::Error(std::string("No display available (") + SDL_GetError() +
-                           "). Run `tideline --headless` to play without a window.");
-        return 2;
-    }
-    // Without an explicit choice, SDL may fall back to a framebuffer or off-screen driver;
-    // a desktop game wants a real display server.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
-        engine::log::Error("No display available (no X11 or Wayland session). Run `tideline "
-                           "--headless` to play without a window.");
-        SDL_Quit();
-        return 2;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        engine::log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
-        SDL_Quit();
-        return 2;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        engine::log::Error(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 3;
-    }
-    SDL_GL_SetSwapInterval(1);
+namespace {
 
-    bool running = true;
-    bool fullscreen = false;
-    while (running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
-        }
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.38f, 0.72f, 0.93f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        SDL_Delay(33);
+// Missing text is worth one warning, never a failed start.
+std::unique_ptr<TextAtlas> OpenUiFont() {
+    const auto regular = FindFontFile(UI_FONT_FAMILY, false);
+    if (!regular) {
+        engine::log::Warning(std::string(UI_FONT_FAMILY) +
+                             " is not installed (fontconfig found no match); the UI is drawn "
+                             "without text");
+        return nullptr;
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    std::string error;
+    auto atlas = TextAtlas::Open(*regular, FindFontFile(UI_FONT_FAMILY, true), error);
+    if (!atlas) engine::log::Warning(error + "; the UI is drawn without text");
+    return atlas;
+}
+
+// Restores the recording vibration backend when the controllers it drives go away.
+struct RumbleScope {
+    explicit RumbleScope(const GameControllers& controllers) {
+        engine::Platform().SetVibrationBackend(std::make_unique<ControllerRumble>(controllers));
+    }
+    ~RumbleScope() { engine::Platform().SetVibrationBackend(nullptr); }
+};
+
+}  // namespace
+
+int RunDesktopWindow(const WindowOptions& options) {
+    int code = 0;
+    auto window = SdlWindow::Open(options.title, options.width, options.height, code);
+    if (!window) {
+        SDL_Quit();
+        return code;
+    }
+    std::string error;
+    auto renderer = GlRenderer::Create(OpenUiFont(), error);
+    if (!renderer) {
+        engine::log::Error("The renderer cannot start: " + error);
+        window.reset();
+        SDL_Quit();
+        return SdlWindow::NO_OPENGL;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::log::Info(std::string("No game controller support: ") + SDL_GetError());
+    {
+        GameControllers controllers;
+        controllers.OpenAll();
+        RumbleScope rumble(controllers);
+        engine::World world;
+        world.screen = window->Metrics().ToScreen();
+        if (auto audio = OpenAlBackend::Open())
+            world.audio.SetBackend(std::move(audio));
+        else
+            engine::log::Info("No audio device; the game runs without sound");
+
+        LoopOptions loop;
+        loop.screenshot = options.screenshot;
+        loop.after = options.after;
+        if (options.benchRender) {
+            code = RunRenderBench(*window, *renderer, world, options.screenshot);
+        } else if (!options.view.empty()) {
+            code = RunViewTool(*window, *renderer, controllers, world, options.view, loop);
+        } else {
+            game::Boot(world);
+            code = RunFrameLoop(*window, *renderer, controllers, world, loop);
+        }
+    }
+    renderer.reset();
+    window.reset();
     SDL_Quit();
-    return 0;
+    return code;
 }
 
 }  // namespace frontend

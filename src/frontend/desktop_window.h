@@ -1,4 +1,5 @@
-// The desktop window: SDL2 + an OpenGL 3.3 core context.
+// The desktop front end's entry point: opens the window and runs the game, the view tool or the
+// render benchmark in it, with OpenGL, OpenAL sound, FreeType text and controller rumble.
 #pragma once
 
 #include <string>
@@ -9,10 +10,18 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Tideline";
+    // Write a PNG of the window once `after` seconds have passed, then exit 0.
+    std::string screenshot;
+    double after = 1.0;
+    // Run the fixed render benchmark and print its figures instead of the game.
+    bool benchRender = false;
+    // Show this template, material or controller of the resource folder instead of the game.
+    std::string view;
 };
 
-// Opens the window and runs until it is closed. Returns the process exit code; 2 when no
-// display can be opened (the message says to use --headless).
+// Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display
+// can be opened (the message points to --headless) or the view path names nothing viewable;
+// 3 when OpenGL 3.3 is not available.
 int RunDesktopWindow(const WindowOptions& options);
 
 }  // namespace frontend

@@ -1,0 +1,77 @@
+// Blob placement from world bounds alone: no shadow maps on phones.
+#include "frontend/blob_shadows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+constexpr float MAX_OPACITY = 0.5f;
+// Past the object's bounds, so the darkening shows around its foot.
+constexpr float SPREAD = 1.5f;
+constexpr float LIFT = 0.01f;  // above the surface, against z-fighting
+
+float Footprint(const engine::Bounds& b) { return b.extents.x * b.extents.z; }
+
+}  // namespace
+
+void FindShadowBlobs(std::span<const engine::RenderItem> opaque,
+                     std::span<const engine::RenderItem> transparent,
+                     std::vector<ShadowBlob>& out) {
+    out.clear();
+    // Surfaces biggest first: each caster only looks at the ones big enough for it.
+    struct Surface {
+        const engine::RenderItem* item;
+        float footprint;
+    };
+    std::vector<Surface> surfaces;
+    surfaces.reserve(opaque.size() + transparent.size());
+    for (const engine::RenderItem& s : opaque) surfaces.push_back({&s, Footprint(s.worldBounds)});
+    for (const engine::RenderItem& s : transparent)
+        surfaces.push_back({&s, Footprint(s.worldBounds)});
+    std::sort(surfaces.begin(), surfaces.end(),
+              [](const Surface& a, const Surface& b) { return a.footprint > b.footprint; });
+
+    for (const engine::RenderItem& caster : opaque) {
+        if (!caster.castShadow) continue;
+        const engine::Bounds& cb = caster.worldBounds;
+        const float bottom = cb.center.y - cb.extents.y;
+        const float tolerance = cb.extents.y * 0.1f;
+        // A surface must be clearly bigger than the caster, or a swimmer's arm would drop its
+        // shadow onto the swimmer's own body.
+        const float minFootprint = std::max(Footprint(cb) * 2.0f, 1e-6f);
+        bool found = false;
+        float ground = 0.0f;
+        for (const Surface& surface : surfaces) {
+            if (surface.footprint < minFootprint) break;
+            if (surface.item == &caster) continue;
+            const engine::Bounds& sb = surface.item->worldBounds;
+            if (std::abs(cb.center.x - sb.center.x) > sb.extents.x ||
+                std::abs(cb.center.z - sb.center.z) > sb.extents.z)
+                continue;
+            const float top = sb.center.y + sb.extents.y;
+            if (top > bottom + tolerance) continue;
+            if (!found || top > ground) ground = top;
+            found = true;
+        }
+        if (!found) continue;
+
+        const float size = std::max(cb.extents.x, cb.extents.z);
+        const float height = std::max(bottom - ground, 0.0f);
+        const float fade = std::clamp(1.0f - height / std::max(4.0f * size, 0.5f), 0.0f, 1.0f);
+        if (fade <= 0.0f) continue;
+        ShadowBlob blob;
+        blob.center = {cb.center.x, ground + LIFT, cb.center.z};
+        blob.radius = {std::max(cb.extents.x, 0.05f) * SPREAD,
+                       std::max(cb.extents.z, 0.05f) * SPREAD};
+        blob.opacity = MAX_OPACITY * fade;
+        out.push_back(blob);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ShadowBlob& a, const ShadowBlob& b) {
+        return a.radius.x * a.radius.y > b.radius.x * b.radius.y;
+    });
+}
+
+}  // namespace frontend

@@ -1,0 +1,63 @@
+// Orbit arithmetic and its SDL controls.
+#include "frontend/orbit_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+
+namespace frontend {
+
+namespace {
+constexpr float DEGREES_PER_PIXEL = 0.35f;
+constexpr float DEGREES_PER_SECOND = 90.0f;
+constexpr float MIN_PITCH = -85.0f;
+constexpr float MAX_PITCH = 85.0f;
+}  // namespace
+
+void OrbitCamera::Frame(const engine::Vec3& target, float radius, float fieldOfView) {
+    target_ = target;
+    const float halfFov = std::clamp(fieldOfView, 10.0f, 120.0f) * 0.5f * engine::DEG_TO_RAD;
+    distance = std::max(radius, 0.1f) / std::sin(halfFov) * 1.15f;
+}
+
+void OrbitCamera::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) dragging_ = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) dragging_ = false;
+            break;
+        case SDL_MOUSEMOTION:
+            if (dragging_) {
+                yaw += static_cast<float>(event.motion.xrel) * DEGREES_PER_PIXEL;
+                pitch =
+                    std::clamp(pitch + static_cast<float>(event.motion.yrel) * DEGREES_PER_PIXEL,
+                               MIN_PITCH, MAX_PITCH);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            distance = std::clamp(distance * std::pow(0.9f, event.wheel.preciseY), 0.05f, 10000.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void OrbitCamera::Update(double seconds, engine::Camera& camera) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const float step = static_cast<float>(seconds) * DEGREES_PER_SECOND;
+    if (keys) {
+        if (keys[SDL_SCANCODE_LEFT]) yaw -= step;
+        if (keys[SDL_SCANCODE_RIGHT]) yaw += step;
+        if (keys[SDL_SCANCODE_UP]) pitch = std::min(pitch + step, MAX_PITCH);
+        if (keys[SDL_SCANCODE_DOWN]) pitch = std::max(pitch - step, MIN_PITCH);
+    }
+    const engine::Quat rotation = engine::EulerToQuat({pitch, yaw, 0.0f});
+    camera.transform->SetRotation(rotation);
+    camera.transform->SetPosition(target_ - rotation * engine::Vec3(0, 0, distance));
+}
+
+}  // namespace frontend

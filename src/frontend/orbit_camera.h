@@ -1,0 +1,33 @@
+// The view tool's camera: circles a target, dragged with the pointer or turned with the arrow
+// keys, zoomed with the wheel.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace frontend {
+
+class OrbitCamera {
+public:
+    // Frames a sphere of `radius` around `target` for a camera of `fieldOfView` degrees.
+    void Frame(const engine::Vec3& target, float radius, float fieldOfView);
+
+    void HandleEvent(const SDL_Event& event);
+    // Held arrow keys turn the view; then the camera is placed.
+    void Update(double seconds, engine::Camera& camera);
+
+    float yaw = 25.0f;    // degrees about world y
+    float pitch = 18.0f;  // degrees down
+    float distance = 5.0f;
+
+private:
+    engine::Vec3 target_{0.0f};
+    bool dragging_ = false;
+};
+
+}  // namespace frontend

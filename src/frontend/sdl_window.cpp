@@ -1,0 +1,91 @@
+// SDL video start-up, GL context creation and the checks that give one clear message.
+#include "frontend/sdl_window.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/platform/log.h"
+
+namespace frontend {
+
+namespace {
+constexpr const char* HEADLESS_HINT = "Run `tideline --headless` to play without a window.";
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
+                                           int& exitCode) {
+    exitCode = 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::log::Error(std::string("No display available (") + SDL_GetError() + "). " +
+                           HEADLESS_HINT);
+        exitCode = NO_DISPLAY;
+        return nullptr;
+    }
+    // Without an explicit choice, SDL may fall back to a framebuffer or off-screen driver; a
+    // desktop game wants a real display server.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
+        engine::log::Error(std::string("No display available (no X11 or Wayland session). ") +
+                           HEADLESS_HINT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        exitCode = NO_DISPLAY;
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // blob shadows darken each pixel once
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow());
+    window->window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window->window_) {
+        engine::log::Error(std::string("Cannot open the game window (") + SDL_GetError() + "). " +
+                           HEADLESS_HINT);
+        exitCode = NO_DISPLAY;
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_ || epoxy_gl_version() < 33) {
+        engine::log::Error(std::string("OpenGL 3.3 core is not available on this display (") +
+                           (window->context_ ? "the driver offers less" : SDL_GetError()) +
+                           "). Update the graphics driver, or run `tideline --headless`.");
+        exitCode = NO_OPENGL;
+        return nullptr;
+    }
+    window->SetVsync(true);
+    engine::log::Info(std::string("OpenGL ") +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+DisplayMetrics SdlWindow::Metrics() const {
+    DisplayMetrics m;
+    SDL_GetWindowSize(window_, &m.windowWidth, &m.windowHeight);
+    SDL_GL_GetDrawableSize(window_, &m.drawableWidth, &m.drawableHeight);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) m.drawableWidth = m.drawableHeight = 0;
+    return m;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace frontend

@@ -1,0 +1,187 @@
+// Draw list items to UI quads.
+#include "frontend/ui_geometry.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_alignment.h"
+#include "frontend/text_atlas.h"
+#include "frontend/text_layout.h"
+
+namespace frontend {
+
+namespace {
+
+using engine::Vec2;
+
+struct QuadStyle {
+    float color[4];
+    float rect[4];
+    float border[4];
+    float shape[4];
+    float clip[4];
+    float fill[4];
+};
+
+void PushQuad(std::vector<UiVertex>& out, Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax,
+              const QuadStyle& s) {
+    const Vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    const Vec2 locals[4] = {{localMin.x, localMin.y},
+                            {localMax.x, localMin.y},
+                            {localMax.x, localMax.y},
+                            {localMin.x, localMax.y}};
+    for (int i = 0; i < 4; ++i) {
+        UiVertex v{};
+        v.position[0] = corners[i].x;
+        v.position[1] = corners[i].y;
+        v.local[0] = locals[i].x;
+        v.local[1] = locals[i].y;
+        std::copy(std::begin(s.color), std::end(s.color), v.color);
+        std::copy(std::begin(s.rect), std::end(s.rect), v.rect);
+        std::copy(std::begin(s.border), std::end(s.border), v.border);
+        std::copy(std::begin(s.shape), std::end(s.shape), v.shape);
+        std::copy(std::begin(s.clip), std::end(s.clip), v.clip);
+        std::copy(std::begin(s.fill), std::end(s.fill), v.fill);
+        out.push_back(v);
+    }
+}
+
+struct Border {
+    float left, bottom, right, top;
+};
+Border SpriteBorder(const QuadStyle& s) {
+    return {s.border[0], s.border[1], s.border[2], s.border[3]};
+}
+
+// How far an outline moves in sprite units per screen pixel, so its edge is smoothed over about
+// one pixel: through the borders of a sliced image one sprite unit is one canvas unit (less when
+// the rect is too small for them: both axes shrink alike), otherwise the sprite is stretched
+// over the rect.
+float SpriteUnitsPerPixel(const engine::UiRect& r, Vec2 spriteSize, const Border& b, float scale) {
+    float perCanvasUnit = 1.0f;
+    const float sumX = b.left + b.right;
+    const float sumY = b.bottom + b.top;
+    if (sumX > 0 || sumY > 0) {
+        float k = 1.0f;
+        if (sumX > 0) k = std::min(k, r.width / sumX);
+        if (sumY > 0) k = std::min(k, r.height / sumY);
+        perCanvasUnit = 1.0f / std::max(k, 1e-3f);
+        // An axis without borders stretches the sprite as a simple image would.
+        if (sumX <= 0)
+            perCanvasUnit = std::max(perCanvasUnit, spriteSize.x / std::max(r.width, 1e-4f));
+        if (sumY <= 0)
+            perCanvasUnit = std::max(perCanvasUnit, spriteSize.y / std::max(r.height, 1e-4f));
+    } else {
+        perCanvasUnit = std::max(spriteSize.x / std::max(r.width, 1e-4f),
+                                 spriteSize.y / std::max(r.height, 1e-4f));
+    }
+    return std::max(perCanvasUnit / std::max(scale, 1e-4f), 1e-4f);
+}
+
+UiShapeKind KindOf(const engine::Sprite* sprite) {
+    if (!sprite) return UiShapeKind::RECT;
+    switch (sprite->shape) {
+        case engine::SpriteShape::ROUNDED_RECT:
+            return UiShapeKind::ROUNDED_RECT;
+        case engine::SpriteShape::CIRCLE:
+            return UiShapeKind::CIRCLE;
+        case engine::SpriteShape::RING:
+            return UiShapeKind::RING;
+        default:
+            return UiShapeKind::RECT;
+    }
+}
+
+void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, float scale,
+                 const float clip[4], std::vector<UiVertex>& out) {
+    const engine::UiRect& r = item.rect;
+    if (r.width <= 0 || r.height <= 0 || item.color.a <= 0) return;
+    QuadStyle s{};
+    s.color[0] = item.color.r;
+    s.color[1] = item.color.g;
+    s.color[2] = item.color.b;
+    s.color[3] = item.color.a;
+    const Vec2 spriteSize = sprite ? sprite->size : Vec2(r.width, r.height);
+    s.rect[0] = r.width;
+    s.rect[1] = r.height;
+    s.rect[2] = spriteSize.x;
+    s.rect[3] = spriteSize.y;
+    const engine::Image* image = item.image;
+    if (sprite && image && image->type == engine::ImageType::SLICED) {
+        s.border[0] = sprite->border.left;
+        s.border[1] = sprite->border.bottom;
+        s.border[2] = sprite->border.right;
+        s.border[3] = sprite->border.top;
+    }
+    s.shape[0] = static_cast<float>(KindOf(sprite));
+    s.shape[1] = sprite ? sprite->cornerRadius : 0.0f;
+    s.shape[2] = sprite ? sprite->thickness : 0.0f;
+    s.shape[3] = SpriteUnitsPerPixel(r, spriteSize, SpriteBorder(s), scale);
+    s.fill[0] = -1.0f;
+    if (image && image->type == engine::ImageType::FILLED) {
+        if (image->fillAmount <= 0) return;
+        s.fill[0] = static_cast<float>(image->fillMethod);
+        s.fill[1] = std::min(image->fillAmount, 1.0f);
+        s.fill[2] = static_cast<float>(image->fillOrigin);
+        s.fill[3] = image->fillClockwise ? 1.0f : 0.0f;
+    }
+    std::copy(clip, clip + 4, s.clip);
+    PushQuad(out, r.Min() * scale, r.Max() * scale, {0, 0}, {r.width, r.height}, s);
+}
+
+void AppendText(const engine::UiDrawItem& item, TextAtlas& atlas, float scale, const float clip[4],
+                std::vector<UiVertex>& out) {
+    const engine::Text* text = item.text;
+    if (!text || text->text.empty() || item.color.a <= 0 || text->fontSize <= 0) return;
+    const engine::UiRect& r = item.rect;
+    const Vec2 align = engine::AlignmentPoint(text->alignment);
+    TextStyle style;
+    style.size = text->fontSize;
+    style.bold = text->bold;
+    style.maxWidth = std::max(r.width, 0.0f);
+    style.alignX = align.x;
+    const TextLayout layout = LayOutText(atlas, DecodeUtf8(text->text), style);
+    const Vec2 origin(r.x, r.y + layout.size.y + (r.height - layout.size.y) * align.y);
+
+    QuadStyle s{};
+    s.color[0] = item.color.r;
+    s.color[1] = item.color.g;
+    s.color[2] = item.color.b;
+    s.color[3] = item.color.a;
+    s.shape[0] = static_cast<float>(UiShapeKind::GLYPH);
+    // The field spans ±SPREAD atlas pixels over 0..1; at this size one screen pixel covers
+    // PIXELS_PER_EM / (font size in pixels) atlas pixels.
+    const float atlasPixelsPerPixel =
+        static_cast<float>(TextAtlas::PIXELS_PER_EM) / std::max(text->fontSize * scale, 1e-3f);
+    s.shape[3] = std::max(0.7f * atlasPixelsPerPixel / (2.0f * TextAtlas::SPREAD), 1e-3f);
+    s.fill[0] = -1.0f;
+    std::copy(clip, clip + 4, s.clip);
+    for (const PlacedGlyph& g : layout.glyphs)
+        PushQuad(out, (origin + g.min) * scale, (origin + g.max) * scale, g.uvMin, g.uvMax, s);
+}
+
+}  // namespace
+
+void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
+                   const SpriteResolver& resolveSprite, std::vector<UiVertex>& out) {
+    const float scale = engine::CanvasScaleFactor(screen);
+    for (const engine::UiDrawItem& item : list.items) {
+        if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+        const float clip[4] = {item.clip.x * scale, item.clip.y * scale,
+                               (item.clip.x + item.clip.width) * scale,
+                               (item.clip.y + item.clip.height) * scale};
+        if (item.kind == engine::UiDrawKind::TEXT) {
+            if (atlas) AppendText(item, *atlas, scale, clip, out);
+            continue;
+        }
+        const engine::Sprite* sprite = item.sprite;
+        if (!sprite && !item.spritePath.empty() && resolveSprite)
+            sprite = resolveSprite(item.spritePath);
+        AppendImage(item, sprite, scale, clip, out);
+    }
+}
+
+}  // namespace frontend

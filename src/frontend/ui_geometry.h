@@ -1,0 +1,44 @@
+// The UI draw list as quads for the UI program: one quad per image (its shape, nine-slice and
+// fill are drawn by the fragment shader) and one per glyph, in pixels, back to front.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/screen.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+struct Sprite;
+}
+
+namespace frontend {
+
+class TextAtlas;
+
+struct UiVertex {
+    float position[2];  // pixels, origin bottom-left
+    float local[2];     // canvas units from the rect's lower-left corner, or glyph uv
+    float color[4];
+    float rect[4];    // rect size (canvas units), sprite size (sprite units)
+    float border[4];  // nine-slice insets in sprite units: left, bottom, right, top
+    // kind, corner radius, ring thickness, and the edge's softness: sprite units per pixel for
+    // shapes, distance-field change per pixel for glyphs
+    float shape[4];
+    float clip[4];  // pixels: min x, min y, max x, max y
+    float fill[4];  // method (-1 none), amount, origin, clockwise
+};
+
+// Shape kinds the UI fragment shader knows.
+enum class UiShapeKind { RECT = 0, ROUNDED_RECT = 1, CIRCLE = 2, RING = 3, GLYPH = 4 };
+
+// For images whose sprite the scene named but nobody loaded: the sprite at a content path, or
+// null to draw a plain rectangle.
+using SpriteResolver = std::function<const engine::Sprite*(std::string_view path)>;
+
+// Appends four vertices per quad. Without an atlas, texts are left out.
+void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
+                   const SpriteResolver& resolveSprite, std::vector<UiVertex>& out);
+
+}  // namespace frontend

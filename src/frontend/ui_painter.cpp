@@ -1,0 +1,73 @@
+// UI pass: blended, no depth, one stream of quads.
+#include "frontend/ui_painter.h"
+
+#include <fstream>
+
+#include "engine/assets/asset_database.h"
+#include "engine/platform/log.h"
+#include "engine/ui/sprite.h"
+#include "frontend/glyph_texture.h"
+#include "frontend/shader_program.h"
+
+namespace frontend {
+
+namespace {
+VertexAttribute Attr(int location, size_t offset) {
+    return {location, location < 2 ? 2 : 4, GL_FLOAT, false, offset};
+}
+}  // namespace
+
+UiPainter::UiPainter(ShaderProgram& program)
+    : program_(program),
+      buffer_(sizeof(UiVertex), {Attr(ui_attrib::POSITION, offsetof(UiVertex, position)),
+                                 Attr(ui_attrib::LOCAL, offsetof(UiVertex, local)),
+                                 Attr(ui_attrib::COLOR, offsetof(UiVertex, color)),
+                                 Attr(ui_attrib::RECT, offsetof(UiVertex, rect)),
+                                 Attr(ui_attrib::BORDER, offsetof(UiVertex, border)),
+                                 Attr(ui_attrib::SHAPE, offsetof(UiVertex, shape)),
+                                 Attr(ui_attrib::CLIP, offsetof(UiVertex, clip)),
+                                 Attr(ui_attrib::FILL, offsetof(UiVertex, fill))}) {}
+
+const engine::Sprite* UiPainter::ResolveSprite(std::string_view path) {
+    auto it = sprites_.find(std::string(path));
+    if (it != sprites_.end()) return it->second.get();
+    // Images normally arrive with their sprite loaded; one that did not still gets its shape
+    // from the resource folder rather than showing as a plain block.
+    std::shared_ptr<const engine::Sprite> sprite;
+    if (auto file = engine::Assets().Folder().Resolve(path, ".json")) {
+        std::ifstream in(*file);
+        const engine::Json doc = engine::Json::parse(in, nullptr, false);
+        std::string error;
+        if (!doc.is_discarded() && doc.value("kind", "") == "sprite")
+            sprite = engine::ParseSprite(doc, error);
+        if (!error.empty()) engine::log::Warning(std::string(path) + ": " + error);
+    }
+    return sprites_.emplace(std::string(path), std::move(sprite)).first->second.get();
+}
+
+void UiPainter::Prepare(const engine::UiDrawList& list, const engine::Screen& screen,
+                        TextAtlas* atlas) {
+    vertices_.clear();
+    AppendUiQuads(
+        list, screen, atlas, [this](std::string_view path) { return ResolveSprite(path); },
+        vertices_);
+}
+
+int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
+    if (vertices_.empty()) return 0;
+    buffer_.Upload(vertices_.data(), vertices_.size() / 4);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    program_.Set("uScreen",
+                 engine::Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    if (glyphs) glyphs->Bind();
+    buffer_.DrawQuads(0, vertices_.size() / 4);
+    return 1;
+}
+
+}  // namespace frontend

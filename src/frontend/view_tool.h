@@ -1,0 +1,28 @@
+// `tideline view PATH`: shows one template, material or animation controller of the resource
+// folder under an orbit camera, to look at content without playing up to it.
+//
+//   drag / arrow keys: turn        wheel: zoom
+//   N / P: next / previous animation state        R: replay the state
+#pragma once
+
+#include <string>
+
+#include "frontend/frame_loop.h"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+class GameControllers;
+class GlRenderer;
+class SdlWindow;
+
+// Puts what `path` names into `world` (with a light and a sky when it brings none, and a camera
+// framing it) and runs the frame loop. Exit code: 0, 1 when a screenshot fails, 2 when the path
+// names nothing viewable.
+int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
+                engine::World& world, const std::string& path, LoopOptions loop);
+
+}  // namespace frontend

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Screenshot test: opens the fixture scene in the view tool under a virtual display (Mesa's
+# software renderer), writes a PNG and checks pixel facts of it with the ScreenshotFacts test.
+# Exits 77 (skipped) when no virtual display can be started here.
+#   screenshot_test.sh TIDELINE_BINARY FIXTURE_CONTENT_DIR OUTPUT_DIR TEST_BINARY
+set -u
+tideline=$1
+fixtures=$2
+out=$3
+tests=$4
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "skipped: xvfb-run is not installed (packages.txt lists xvfb and xauth)"
+    exit 77
+fi
+if ! "$tideline" --help 2>/dev/null | grep -q -- '--screenshot'; then
+    echo "skipped: this tideline has no --screenshot option (main must add the front end's options)"
+    exit 77
+fi
+mkdir -p "$out"
+screen=(-s "-screen 0 540x960x24")
+if ! xvfb-run -a "${screen[@]}" true >"$out/xvfb.log" 2>&1; then
+    echo "skipped: Xvfb cannot start here:"
+    cat "$out/xvfb.log"
+    exit 77
+fi
+
+png="$out/fixture.png"
+rm -f "$png"
+# The software renderer, so the picture is the same on every machine.
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a "${screen[@]}" "$tideline" \
+    --content "$fixtures" --data-dir "$out/data" \
+    --screenshot "$png" --after 1.5 view Fixture/ScreenshotScene
+status=$?
+if [ "$status" -ne 0 ] || [ ! -f "$png" ]; then
+    echo "tideline exited with $status and wrote no screenshot"
+    exit 1
+fi
+echo "screenshot: $png"
+TIDELINE_SCREENSHOT_FILE="$png" "$tests" --gtest_filter='ScreenshotFacts.*' --gtest_brief=1

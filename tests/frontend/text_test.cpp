@@ -1,0 +1,115 @@
+// Text from the system's UI font: UTF-8 decoding, the distance-field glyphs of the atlas, and
+// line breaking and alignment of the layout.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frontend/font_locator.h"
+#include "frontend/text_atlas.h"
+#include "frontend/text_layout.h"
+
+namespace frontend {
+namespace {
+
+TEST(DecodeUtf8, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string_view text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"Lap 3", U"Lap 3"},
+        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+        {"\xE2\x86\x92\xF0\x9F\x8F\x8A", U"\u2192\U0001F3CA"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},                            // not a lead byte
+        {"\xE2\x86", U"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
+}
+
+TEST(FontLocator, FindsTheUiFontAndNothingForAnUnknownFamily) {
+    const auto regular = FindFontFile(UI_FONT_FAMILY, false);
+    if (!regular) GTEST_SKIP() << "DejaVu Sans is not installed";
+    EXPECT_TRUE(std::filesystem::exists(*regular));
+    const auto bold = FindFontFile(UI_FONT_FAMILY, true);
+    ASSERT_TRUE(bold);
+    EXPECT_NE(*bold, *regular);
+    EXPECT_FALSE(FindFontFile("No Such Family Tideline", false));
+}
+
+class AtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto regular = FindFontFile(UI_FONT_FAMILY, false);
+        if (!regular) GTEST_SKIP() << "DejaVu Sans is not installed";
+        std::string error;
+        atlas = TextAtlas::Open(*regular, FindFontFile(UI_FONT_FAMILY, true), error);
+        ASSERT_TRUE(atlas) << error;
+    }
+    // The distance value at a point of a glyph's quad, 0..1 from its lower-left corner.
+    float Sample(const GlyphInfo& g, float u, float v) {
+        const float x = g.uvLowerLeft.x + (g.uvUpperRight.x - g.uvLowerLeft.x) * u;
+        const float y = g.uvLowerLeft.y + (g.uvUpperRight.y - g.uvLowerLeft.y) * v;
+        const int px = static_cast<int>(x * TextAtlas::SIZE);
+        const int py = static_cast<int>(y * TextAtlas::SIZE);
+        return atlas->Pixels()[static_cast<size_t>(py) * TextAtlas::SIZE + px] / 255.0f;
+    }
+    std::unique_ptr<TextAtlas> atlas;
+};
+
+TEST_F(AtlasTest, GlyphsAreDistanceFieldsInsideTheirOutline) {
+    const GlyphInfo& l = atlas->Glyph(U'l', false);
+    ASSERT_TRUE(l.visible);
+    // An 'l' is a vertical bar: inside at its middle, outside at the quad's side edges.
+    EXPECT_GT(Sample(l, 0.5f, 0.5f), 0.55f);
+    EXPECT_LT(Sample(l, 0.02f, 0.5f), 0.45f);
+    // It rises from the baseline to about the ascender.
+    EXPECT_NEAR(l.offset.y + l.size.y, 0.76f, 0.2f);
+    EXPECT_GT(l.advance, 0.2f);
+
+    const GlyphInfo& space = atlas->Glyph(U' ', false);
+    EXPECT_FALSE(space.visible);
+    EXPECT_GT(space.advance, 0.2f);
+    // Bold is its own face, wider.
+    EXPECT_GT(atlas->Glyph(U'm', true).advance, atlas->Glyph(U'm', false).advance);
+    // The same glyph twice is one entry: nothing new to upload.
+    atlas->TakeDirtyRows();
+    atlas->Glyph(U'l', false);
+    const auto [first, last] = atlas->TakeDirtyRows();
+    EXPECT_EQ(first, last);
+}
+
+TEST_F(AtlasTest, LayoutBreaksLinesAndAlignsThem) {
+    TextStyle style;
+    style.size = 10.0f;
+    const TextLayout one = LayOutText(*atlas, U"ab", style);
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_EQ(one.glyphs.size(), 2u);
+    EXPECT_LT(one.glyphs[0].max.x, one.glyphs[1].max.x);
+    EXPECT_NEAR(one.size.y, (atlas->Ascender() + atlas->Descender()) * 10.0f, 1e-4);
+
+    const TextLayout two = LayOutText(*atlas, U"ab\ncd", style);
+    EXPECT_EQ(two.lines, 2);
+    EXPECT_NEAR(two.glyphs[0].min.y - two.glyphs[2].min.y, atlas->LineHeight() * 10.0f, 0.5f);
+
+    // Wrapping moves whole words; centred lines sit in the middle of the given width.
+    style.maxWidth = LayOutText(*atlas, U"swim faster", style).size.x * 0.7f;
+    style.alignX = 0.5f;
+    const TextLayout wrapped = LayOutText(*atlas, U"swim faster", style);
+    EXPECT_EQ(wrapped.lines, 2);
+    EXPECT_EQ(wrapped.glyphs.size(), 10u);
+    const float swimRight = wrapped.glyphs[3].max.x;
+    const float swimLeft = wrapped.glyphs[0].min.x;
+    EXPECT_NEAR((swimLeft + swimRight) * 0.5f, style.maxWidth * 0.5f, 1.5f);
+    EXPECT_LT(wrapped.glyphs[4].min.y, wrapped.glyphs[0].min.y);  // "faster" below
+
+    // A word longer than the width is cut rather than overflowing forever.
+    style.maxWidth = 12.0f;
+    EXPECT_GT(LayOutText(*atlas, U"butterfly", style).lines, 1);
+}
+
+}  // namespace
+}  // namespace frontend

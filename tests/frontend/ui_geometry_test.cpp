@@ -1,0 +1,132 @@
+// The UI draw list as quads: pixel placement by the canvas scale, the sprite's shape and
+// nine-slice border, fills, clip rects, and texts only when a font is there.
+#include "frontend/ui_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+
+namespace frontend {
+namespace {
+
+using engine::UiDrawItem;
+using engine::UiRect;
+
+class UiGeometryTest : public ::testing::Test {
+protected:
+    UiGeometryTest() {
+        panel.shape = engine::SpriteShape::ROUNDED_RECT;
+        panel.size = {120, 100};
+        panel.cornerRadius = 30;
+        panel.border = {40, 10, 20, 30};
+    }
+
+    engine::Image* NewImage(engine::ImageType type) {
+        auto* image = world.scene.CreateObject("Image")->AddComponent<engine::Image>();
+        image->type = type;
+        return image;
+    }
+
+    UiDrawItem Item(UiRect rect, const engine::Image* image, const engine::Sprite* sprite) {
+        UiDrawItem item;
+        item.image = image;
+        item.rect = item.hitRect = rect;
+        item.clip = {0, 0, 1080, 1920};
+        item.sprite = sprite;
+        item.color = {1, 0.5f, 0.25f, 0.8f};
+        return item;
+    }
+
+    std::vector<UiVertex> Build(const engine::UiDrawList& list,
+                                const SpriteResolver& resolve = nullptr) {
+        std::vector<UiVertex> out;
+        AppendUiQuads(list, screen, nullptr, resolve, out);
+        return out;
+    }
+
+    engine::World world;
+    engine::Screen screen{540, 960};  // half the reference: two canvas units per pixel
+    engine::Sprite panel;
+};
+
+TEST_F(UiGeometryTest, AnImageIsOneQuadInPixelsWithItsShapeInCanvasUnits) {
+    engine::UiDrawList list;
+    list.items.push_back(Item({100, 200, 400, 300}, NewImage(engine::ImageType::SIMPLE), &panel));
+    const std::vector<UiVertex> v = Build(list);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].position[0], 50);
+    EXPECT_FLOAT_EQ(v[0].position[1], 100);
+    EXPECT_FLOAT_EQ(v[2].position[0], 250);
+    EXPECT_FLOAT_EQ(v[2].position[1], 250);
+    EXPECT_FLOAT_EQ(v[2].local[0], 400);  // the shader works in canvas and sprite units
+    EXPECT_FLOAT_EQ(v[2].local[1], 300);
+    EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::ROUNDED_RECT));
+    EXPECT_FLOAT_EQ(v[0].shape[1], 30);
+    EXPECT_FLOAT_EQ(v[0].rect[2], 120);
+    EXPECT_FLOAT_EQ(v[0].color[3], 0.8f);
+    // A simple image stretches the whole sprite: no border.
+    EXPECT_FLOAT_EQ(v[0].border[0] + v[0].border[1] + v[0].border[2] + v[0].border[3], 0);
+    EXPECT_EQ(v[0].fill[0], -1);
+    EXPECT_FLOAT_EQ(v[0].clip[2], 540);
+}
+
+TEST_F(UiGeometryTest, SlicedImagesPassTheBorderAndFilledOnesTheirFill) {
+    engine::Image* sliced = NewImage(engine::ImageType::SLICED);
+    engine::Image* filled = NewImage(engine::ImageType::FILLED);
+    filled->fillMethod = engine::FillMethod::RADIAL_360;
+    filled->fillAmount = 0.3f;
+    filled->fillOrigin = 2;
+    filled->fillClockwise = false;
+    engine::Image* empty = NewImage(engine::ImageType::FILLED);
+    empty->fillAmount = 0.0f;
+    engine::UiDrawList list;
+    list.items.push_back(Item({0, 0, 600, 200}, sliced, &panel));
+    list.items.push_back(Item({0, 0, 100, 100}, filled, nullptr));
+    list.items.push_back(Item({0, 0, 100, 100}, empty, nullptr));
+    const std::vector<UiVertex> v = Build(list);
+    ASSERT_EQ(v.size(), 8u);  // the empty fill draws nothing
+    EXPECT_FLOAT_EQ(v[0].border[0], 40);
+    EXPECT_FLOAT_EQ(v[0].border[1], 10);
+    EXPECT_FLOAT_EQ(v[0].border[2], 20);
+    EXPECT_FLOAT_EQ(v[0].border[3], 30);
+    EXPECT_EQ(v[4].shape[0], static_cast<float>(UiShapeKind::RECT));
+    EXPECT_FLOAT_EQ(v[4].fill[0], 2);
+    EXPECT_FLOAT_EQ(v[4].fill[1], 0.3f);
+    EXPECT_FLOAT_EQ(v[4].fill[2], 2);
+    EXPECT_FLOAT_EQ(v[4].fill[3], 0);
+}
+
+TEST_F(UiGeometryTest, SkipsWhatCannotShowAndResolvesUnloadedSprites) {
+    engine::Image* image = NewImage(engine::ImageType::SIMPLE);
+    engine::UiDrawList list;
+    UiDrawItem clear = Item({0, 0, 10, 10}, image, nullptr);
+    clear.color.a = 0;
+    UiDrawItem masked = Item({0, 0, 10, 10}, image, nullptr);
+    masked.clip = {5, 5, 0, 0};
+    UiDrawItem named = Item({0, 0, 10, 10}, image, nullptr);
+    named.spritePath = "Sprites/Round";
+    auto* text = world.scene.CreateObject("Label")->AddComponent<engine::Text>();
+    text->text = "GO";
+    UiDrawItem label = Item({0, 0, 100, 50}, nullptr, nullptr);
+    label.kind = engine::UiDrawKind::TEXT;
+    label.text = text;
+    list.items = {clear, masked, named, label};
+
+    engine::Sprite round;
+    round.shape = engine::SpriteShape::CIRCLE;
+    std::string asked;
+    const std::vector<UiVertex> v = Build(list, [&](std::string_view path) {
+        asked = path;
+        return &round;
+    });
+    ASSERT_EQ(v.size(), 4u);  // no font: the label is left out
+    EXPECT_EQ(asked, "Sprites/Round");
+    EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::CIRCLE));
+}
+
+}  // namespace
+}  // namespace frontend
