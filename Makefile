@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan bench deps build-release build-dev build-asan format clean
+.PHONY: play test test-asan bench contact-sheet deps build-release build-dev build-asan format clean
 
 JOBS ?= $(shell nproc)
 
@@ -29,6 +29,9 @@ test-asan: build-asan
 
 bench: build-release
 	./build/release/bench/tideline_bench
+
+contact-sheet: build-release
+	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline $(OUT)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Renders every character, rival, sky, water surface and effect with `tideline view
+# --screenshot` into one folder outside the repository, for review.
+#   contact_sheet.sh TIDELINE_BINARY [OUTPUT_DIR]   (default: $HOME/tideline-contact-sheet)
+set -euo pipefail
+tideline=$1
+out=${2:-${CONTACT_SHEET_DIR:-$HOME/tideline-contact-sheet}}
+here=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$out"
+
+paths=()
+for f in "$here"/content/Prefabs/Character/*.json "$here"/content/Prefabs/Enemies/*.json \
+         "$here"/content/Skybox/*.json "$here"/content/Prefabs/Water/*.json \
+         "$here"/content/Particles/*.json; do
+    [ -f "$f" ] || continue
+    p=${f#"$here"/content/}
+    paths+=("${p%.json}")
+done
+
+run=("$tideline")
+if [ -z "${DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "no display and no xvfb-run" >&2; exit 1; }
+    run=(xvfb-run -a -s "-screen 0 540x960x24" "$tideline")
+fi
+
+failed=0
+for p in "${paths[@]}"; do
+    png="$out/$(echo "$p" | tr '/' '_').png"
+    if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
+        --after 1 view "$p" >"$out/.last.log" 2>&1; then
+        echo "wrote $png"
+    else
+        echo "FAILED $p (see $out/.last.log)"
+        failed=1
+    fi
+done
+exit $failed
