@@ -27,8 +27,10 @@ fi
 
 png="$out/fixture.png"
 rm -f "$png"
-# The software renderer, so the picture is the same on every machine.
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a "${screen[@]}" "$tideline" \
+# The software renderer, so the picture is the same on every machine. Under the sanitizers,
+# leak checks are off for this run: the GL driver is loaded and unloaded at run time, so what
+# it keeps cannot even be named, let alone suppressed.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a "${screen[@]}" "$tideline" \
     --content "$fixtures" --data-dir "$out/data" \
     --screenshot "$png" --after 1.5 view Fixture/ScreenshotScene
 status=$?
