@@ -8,6 +8,7 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -110,6 +111,12 @@ void GlRenderer::Render(engine::World& world) {
 
     // Meshes nobody holds any more leave the GPU now and then, not every frame.
     if (++frames_ % 120 == 0) meshes_->Collect();
+#ifndef NDEBUG
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
+        engine::log::Error("OpenGL error " + std::to_string(error) + " while drawing a frame");
+        reportedGlError_ = true;
+    }
+#endif
     stats_.cpuMilliseconds = Milliseconds(Clock::now() - start);
 }
 
@@ -230,6 +237,16 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+bool IsWater(ProgramKind k) { return k == ProgramKind::WATER || k == ProgramKind::WATER_PATTERNED; }
+bool IsLit(ProgramKind k) {
+    return k == ProgramKind::LIT || k == ProgramKind::LIT_PATTERNED || IsWater(k);
+}
+bool IsMesh(ProgramKind k) {
+    return IsLit(k) || k == ProgramKind::UNLIT || k == ProgramKind::UNLIT_PATTERNED;
+}
+}  // namespace
+
 ShaderProgram& GlRenderer::Use(ProgramKind kind) {
     ShaderProgram& program = *programs_[Index(kind)];
     program.Use();
@@ -239,31 +256,31 @@ ShaderProgram& GlRenderer::Use(ProgramKind kind) {
     program.Set("uCameraPosition", cameraPosition_);
     program.Set("uFog", fog_);
     program.Set("uFogColor", fogColor_);
-    if (kind == ProgramKind::LIT || kind == ProgramKind::WATER) {
+    if (IsLit(kind)) {
         program.Set("uLightDirection", light_.direction);
         program.Set("uLightColor", light_.color);
     }
-    if (kind == ProgramKind::LIT || kind == ProgramKind::WATER || kind == ProgramKind::UNLIT)
-        program.Set("uAmbient", light_.ambient);
-    if (kind == ProgramKind::WATER) program.Set("uTime", time_);
+    if (IsMesh(kind)) program.Set("uAmbient", light_.ambient);
+    if (IsWater(kind)) program.Set("uTime", time_);
     return program;
 }
 
-ShaderProgram& GlRenderer::ProgramFor(const engine::Material& material) {
+ProgramKind GlRenderer::KindFor(const engine::Material& material) {
+    const bool patterned = material.pattern != engine::SurfacePattern::NONE;
     switch (material.shader) {
         case engine::ShaderKind::LIT:
-            return Use(ProgramKind::LIT);
+            return patterned ? ProgramKind::LIT_PATTERNED : ProgramKind::LIT;
         case engine::ShaderKind::WATER:
-            return Use(ProgramKind::WATER);
-        default:  // unlit, and kinds meant for other things drawn on a mesh
-            return Use(ProgramKind::UNLIT);
+            return patterned ? ProgramKind::WATER_PATTERNED : ProgramKind::WATER;
+        default:  // unlit, and the kinds meant for other things when they land on a mesh
+            return patterned ? ProgramKind::UNLIT_PATTERNED : ProgramKind::UNLIT;
     }
 }
 
 void GlRenderer::SetMaterial(ShaderProgram& program, ProgramKind kind,
                              const engine::Material& material, const engine::MeshData& mesh) {
     program.Set("uColor", material.color);
-    if (kind == ProgramKind::WATER) {
+    if (IsWater(kind)) {
         const engine::WaterParams& w = material.water;
         program.Set("uDeepColor", w.deepColor);
         program.Set("uShallowColor", w.shallowColor);
@@ -272,12 +289,13 @@ void GlRenderer::SetMaterial(ShaderProgram& program, ProgramKind kind,
         program.Set("uFlow", engine::Vec4(w.flowDirection, w.flowSpeed, 0.0f));
         program.Set("uMeshCenter", mesh.bounds.center);
         program.Set("uMeshExtents", mesh.bounds.extents);
-        return;
+    } else {
+        program.Set("uEmission", Rgb(material.emission));
     }
-    program.Set("uEmission", Rgb(material.emission));
     program.Set("uPattern", static_cast<int>(material.pattern));
     program.Set("uPatternColor", material.patternColor);
     program.Set("uPatternScale", material.patternScale);
+    if (IsWater(kind)) return;
     program.Set("uAdditive", material.blend == engine::BlendMode::ADDITIVE ? 1 : 0);
 }
 
@@ -302,10 +320,8 @@ void GlRenderer::DrawMeshes(const engine::MeshData& mesh,
                             const std::shared_ptr<const engine::MeshData>& shared,
                             const engine::Material& material, size_t firstInstance, size_t count) {
     const GpuMesh& gpu = meshes_->Get(shared);
-    const ProgramKind kind = material.shader == engine::ShaderKind::LIT     ? ProgramKind::LIT
-                             : material.shader == engine::ShaderKind::WATER ? ProgramKind::WATER
-                                                                            : ProgramKind::UNLIT;
-    ShaderProgram& program = ProgramFor(material);
+    const ProgramKind kind = KindFor(material);
+    ShaderProgram& program = Use(kind);
     SetMaterial(program, kind, material, mesh);
     if (material.doubleSided)
         glDisable(GL_CULL_FACE);

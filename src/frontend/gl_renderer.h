@@ -79,7 +79,7 @@ private:
                     const std::shared_ptr<const engine::MeshData>& shared,
                     const engine::Material& material, size_t firstInstance, size_t count);
 
-    ShaderProgram& ProgramFor(const engine::Material& material);
+    static ProgramKind KindFor(const engine::Material& material);
     ShaderProgram& Use(ProgramKind kind);
     void SetMaterial(ShaderProgram& program, ProgramKind kind, const engine::Material& material,
                      const engine::MeshData& mesh);
@@ -116,6 +116,7 @@ private:
 
     RenderStats stats_;
     uint64_t frames_ = 0;
+    bool reportedGlError_ = false;
 };
 
 }  // namespace frontend

@@ -4,9 +4,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +11,7 @@
 
 #include "engine/audio/sound_clip.h"
 #include "engine/platform/log.h"
+#include "frontend/quiet_stderr.h"
 
 namespace frontend {
 
@@ -29,25 +27,8 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
     return pcm;
 }
 
-// Probing for a sound card makes the system's audio libraries print several lines of their own
-// when there is none; the caller says it once, so they are kept off the console meanwhile.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
+// Probing for a sound card makes the audio libraries print lines of their own when there is
+// none; the caller says it once.
 ALCdevice* OpenDevice() {
     QuietStderr quiet;
     return alcOpenDevice(nullptr);

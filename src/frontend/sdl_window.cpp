@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/log.h"
+#include "frontend/quiet_stderr.h"
 
 namespace frontend {
 
@@ -16,7 +17,13 @@ constexpr const char* HEADLESS_HINT = "Run `tideline --headless` to play without
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
                                            int& exitCode) {
     exitCode = 0;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int initialised = 0;
+    {
+        // SDL's drivers say on the console why each display they try is missing.
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initialised != 0) {
         engine::log::Error(std::string("No display available (") + SDL_GetError() + "). " +
                            HEADLESS_HINT);
         exitCode = NO_DISPLAY;

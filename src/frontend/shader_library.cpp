@@ -88,12 +88,13 @@ vec3 WaveHeight(vec2 p) {
         float k = TAU * uWave.y * scales[i];
         float phase = k * (dot(dirs[i], p) - uWave.z * uTime / sqrt(scales[i]));
         float a = uWave.x * weights[i];
-        // Chop sharpens the crests: the sine is pushed towards its top.
+        // Chop sharpens the crests and flattens the troughs: a square term added to the sine
+        // (kept to polynomials, no pow(), since this runs for every vertex of the surface).
         float s = sin(phase);
         float c = cos(phase);
-        float sharp = 1.0 + uWave.w * 1.5;
-        float lifted = pow(0.5 + 0.5 * s, sharp) * 2.0 - 1.0;
-        float slope = sharp * pow(max(0.5 + 0.5 * s, 1e-4), sharp - 1.0) * c * k * a;
+        float chop = uWave.w * 0.35;
+        float lifted = s + chop * (s * s - 0.5);
+        float slope = c * (1.0 + 2.0 * chop * s) * k * a;
         sum += vec3(a * lifted, slope * dirs[i].x, slope * dirs[i].y);
     }
     return sum;
@@ -117,53 +118,13 @@ vec3 WorldNormal(vec3 n) {
 }
 )";
 
-// ---------------------------------------------------------------------------------------------
-// Lit and unlit meshes: colour, vertex colour, a procedural pattern, emission, fog.
-
-constexpr std::string_view MESH_VERTEX = R"(
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec3 vLocalPosition;
-out vec3 vLocalNormal;
-out vec4 vColor;
-
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = WorldNormal(aNormal);
-    vLocalPosition = aPosition;
-    vLocalNormal = aNormal;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr std::string_view MESH_FRAGMENT = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec3 vLocalPosition;
-in vec3 vLocalNormal;
-in vec4 vColor;
-
-layout(location = 0) out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform vec3 uEmission;
+// Procedural surface patterns (SurfacePattern), 0 base colour .. 1 pattern colour. Programs
+// come with and without them (PATTERN): shaders run every branch on software and many mobile
+// drivers, so a plain surface must not carry the pattern code at all.
+constexpr std::string_view PATTERNS = R"(
 uniform int uPattern;  // SurfacePattern
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
-uniform int uAdditive;
-uniform vec3 uLightDirection;  // towards the light
-uniform vec3 uLightColor;      // colour times intensity
-uniform vec3 uAmbient;
-
-// The pattern lies on the plane facing the surface's main axis, in object units.
-vec2 PatternCoord(vec3 p, vec3 n) {
-    vec3 a = abs(n);
-    if (a.x >= a.y && a.x >= a.z) return p.zy;
-    if (a.y >= a.z) return p.xz;
-    return p.xy;
-}
 
 // A 0..1 step at `edge` of `x`, blurred over a pixel so stripes do not shimmer.
 float SoftStep(float edge, float x, float width) {
@@ -200,13 +161,59 @@ float PatternMask(vec2 q) {
     }
     return 0.0;
 }
+)";
+
+// ---------------------------------------------------------------------------------------------
+// Lit and unlit meshes: colour, vertex colour, a procedural pattern, emission, fog.
+
+constexpr std::string_view MESH_VERTEX = R"(
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec3 vLocalPosition;
+out vec3 vLocalNormal;
+out vec4 vColor;
+
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = WorldNormal(aNormal);
+    vLocalPosition = aPosition;
+    vLocalNormal = aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view MESH_FRAGMENT = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec3 vLocalPosition;
+in vec3 vLocalNormal;
+in vec4 vColor;
+
+layout(location = 0) out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uAdditive;
+uniform vec3 uLightDirection;  // towards the light
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbient;
+
+// The pattern lies on the plane facing the surface's main axis, in object units.
+vec2 PatternCoord(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.x >= a.y && a.x >= a.z) return p.zy;
+    if (a.y >= a.z) return p.xz;
+    return p.xy;
+}
 
 void main() {
     vec3 base = uColor.rgb * vColor.rgb;
-    if (uPattern != 0) {
-        float mask = PatternMask(PatternCoord(vLocalPosition, vLocalNormal) * uPatternScale);
-        base = mix(base, uPatternColor.rgb, mask * uPatternColor.a);
-    }
+#if PATTERN
+    float mask = PatternMask(PatternCoord(vLocalPosition, vLocalNormal) * uPatternScale);
+    base = mix(base, uPatternColor.rgb, mask * uPatternColor.a);
+#endif
     vec3 color = base;
 #if LIT
     vec3 n = normalize(vNormal);
@@ -274,8 +281,14 @@ void main() {
     float fresnel = grazing * grazing * grazing;
     float height = clamp(vWave.x / max(uWave.x, 1e-4) * 0.5 + 0.5, 0.0, 1.0);
 
-    vec3 color = mix(uDeepColor.rgb, uShallowColor.rgb, clamp(height * 0.6 + facing * 0.4, 0.0, 1.0));
-    color *= uColor.rgb;
+    // The body colour, lighter on the crests and where the view looks straight in, darker at
+    // grazing angles; the material's pattern (pool tiles, wave bands) shows through it.
+    vec3 depthTone = mix(uDeepColor.rgb, uShallowColor.rgb, clamp(height * 0.6 + facing * 0.4, 0.0, 1.0));
+    vec3 color = mix(uColor.rgb, depthTone, 0.5);
+#if PATTERN
+    vec2 q = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uPatternScale;
+    color = mix(color, uPatternColor.rgb, PatternMask(q) * uPatternColor.a * 0.6);
+#endif
     float diffuse = max(dot(n, uLightDirection), 0.0);
     color *= uAmbient * 0.5 + 0.5 + uLightColor * diffuse * 0.35;
     float glint = max(dot(reflect(-uLightDirection, n), v), 0.0);
@@ -625,9 +638,9 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 const std::array<std::string, 12>& Bodies() {
     static const std::array<std::string, 12> bodies = {
         Join({INSTANCED_INPUTS, MESH_VERTEX}),
-        Join({FOG, NOISE, MESH_FRAGMENT}),
+        Join({FOG, NOISE, PATTERNS, MESH_FRAGMENT}),
         Join({INSTANCED_INPUTS, WAVES, WATER_VERTEX}),
-        Join({FOG, NOISE, WAVES, WATER_FRAGMENT}),
+        Join({FOG, NOISE, PATTERNS, WAVES, WATER_FRAGMENT}),
         std::string(SKY_VERTEX),
         Join({NOISE, SKY_FRAGMENT}),
         std::string(EFFECT_VERTEX),
@@ -644,9 +657,14 @@ const std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>& Table(
     static const auto table = [] {
         const auto& b = Bodies();
         return std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>{{
-            {ProgramKind::LIT, "lit", "#define LIT 1\n", b[0], b[1]},
-            {ProgramKind::UNLIT, "unlit", "#define LIT 0\n", b[0], b[1]},
-            {ProgramKind::WATER, "water", "", b[2], b[3]},
+            {ProgramKind::LIT, "lit", "#define LIT 1\n#define PATTERN 0\n", b[0], b[1]},
+            {ProgramKind::LIT_PATTERNED, "lit_patterned", "#define LIT 1\n#define PATTERN 1\n",
+             b[0], b[1]},
+            {ProgramKind::UNLIT, "unlit", "#define LIT 0\n#define PATTERN 0\n", b[0], b[1]},
+            {ProgramKind::UNLIT_PATTERNED, "unlit_patterned", "#define LIT 0\n#define PATTERN 1\n",
+             b[0], b[1]},
+            {ProgramKind::WATER, "water", "#define PATTERN 0\n", b[2], b[3]},
+            {ProgramKind::WATER_PATTERNED, "water_patterned", "#define PATTERN 1\n", b[2], b[3]},
             {ProgramKind::SKY, "sky", "", b[4], b[5]},
             {ProgramKind::EFFECT, "effect", "", b[6], b[7]},
             {ProgramKind::GLYPH, "glyph", "", b[8], b[9]},

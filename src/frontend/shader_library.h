@@ -11,7 +11,20 @@ namespace frontend {
 enum class ShaderDialect { GL33, GLES300 };
 enum class ShaderStage { VERTEX, FRAGMENT };
 
-enum class ProgramKind { LIT, UNLIT, WATER, SKY, EFFECT, GLYPH, UI, COUNT };
+// Mesh programs come plain and with the procedural pattern code.
+enum class ProgramKind {
+    LIT,
+    LIT_PATTERNED,
+    UNLIT,
+    UNLIT_PATTERNED,
+    WATER,
+    WATER_PATTERNED,
+    SKY,
+    EFFECT,
+    GLYPH,
+    UI,
+    COUNT
+};
 
 struct ProgramSource {
     ProgramKind kind;

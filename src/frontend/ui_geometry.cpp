@@ -166,7 +166,7 @@ void AppendText(const engine::UiDrawItem& item, TextAtlas& atlas, float scale, c
 }  // namespace
 
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
-                   const SpriteResolver& resolveSprite, std::vector<UiVertex>& out) {
+                   std::vector<UiVertex>& out) {
     const float scale = engine::CanvasScaleFactor(screen);
     for (const engine::UiDrawItem& item : list.items) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
@@ -177,10 +177,7 @@ void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen,
             if (atlas) AppendText(item, *atlas, scale, clip, out);
             continue;
         }
-        const engine::Sprite* sprite = item.sprite;
-        if (!sprite && !item.spritePath.empty() && resolveSprite)
-            sprite = resolveSprite(item.spritePath);
-        AppendImage(item, sprite, scale, clip, out);
+        AppendImage(item, item.sprite, scale, clip, out);
     }
 }
 

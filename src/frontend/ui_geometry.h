@@ -2,16 +2,10 @@
 // fill are drawn by the fragment shader) and one per glyph, in pixels, back to front.
 #pragma once
 
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/screen.h"
 #include "engine/ui/ui_draw_list.h"
-
-namespace engine {
-struct Sprite;
-}
 
 namespace frontend {
 
@@ -33,12 +27,9 @@ struct UiVertex {
 // Shape kinds the UI fragment shader knows.
 enum class UiShapeKind { RECT = 0, ROUNDED_RECT = 1, CIRCLE = 2, RING = 3, GLYPH = 4 };
 
-// For images whose sprite the scene named but nobody loaded: the sprite at a content path, or
-// null to draw a plain rectangle.
-using SpriteResolver = std::function<const engine::Sprite*(std::string_view path)>;
-
-// Appends four vertices per quad. Without an atlas, texts are left out.
+// Appends four vertices per quad. Without an atlas, texts are left out; an image without a
+// sprite is a plain rectangle.
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
-                   const SpriteResolver& resolveSprite, std::vector<UiVertex>& out);
+                   std::vector<UiVertex>& out);
 
 }  // namespace frontend

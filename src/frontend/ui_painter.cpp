@@ -1,11 +1,6 @@
 // UI pass: blended, no depth, one stream of quads.
 #include "frontend/ui_painter.h"
 
-#include <fstream>
-
-#include "engine/assets/asset_database.h"
-#include "engine/platform/log.h"
-#include "engine/ui/sprite.h"
 #include "frontend/glyph_texture.h"
 #include "frontend/shader_program.h"
 
@@ -28,29 +23,10 @@ UiPainter::UiPainter(ShaderProgram& program)
                                  Attr(ui_attrib::CLIP, offsetof(UiVertex, clip)),
                                  Attr(ui_attrib::FILL, offsetof(UiVertex, fill))}) {}
 
-const engine::Sprite* UiPainter::ResolveSprite(std::string_view path) {
-    auto it = sprites_.find(std::string(path));
-    if (it != sprites_.end()) return it->second.get();
-    // Images normally arrive with their sprite loaded; one that did not still gets its shape
-    // from the resource folder rather than showing as a plain block.
-    std::shared_ptr<const engine::Sprite> sprite;
-    if (auto file = engine::Assets().Folder().Resolve(path, ".json")) {
-        std::ifstream in(*file);
-        const engine::Json doc = engine::Json::parse(in, nullptr, false);
-        std::string error;
-        if (!doc.is_discarded() && doc.value("kind", "") == "sprite")
-            sprite = engine::ParseSprite(doc, error);
-        if (!error.empty()) engine::log::Warning(std::string(path) + ": " + error);
-    }
-    return sprites_.emplace(std::string(path), std::move(sprite)).first->second.get();
-}
-
 void UiPainter::Prepare(const engine::UiDrawList& list, const engine::Screen& screen,
                         TextAtlas* atlas) {
     vertices_.clear();
-    AppendUiQuads(
-        list, screen, atlas, [this](std::string_view path) { return ResolveSprite(path); },
-        vertices_);
+    AppendUiQuads(list, screen, atlas, vertices_);
 }
 
 int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {

@@ -1,19 +1,12 @@
 // Draws the UI over the world in one call: every panel, shape and glyph of the canvas.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/screen.h"
 #include "engine/ui/ui_draw_list.h"
 #include "frontend/stream_buffer.h"
 #include "frontend/ui_geometry.h"
-
-namespace engine {
-struct Sprite;
-}
 
 namespace frontend {
 
@@ -33,12 +26,9 @@ public:
     const std::vector<UiVertex>& LastVertices() const { return vertices_; }
 
 private:
-    const engine::Sprite* ResolveSprite(std::string_view path);
-
     ShaderProgram& program_;
     StreamBuffer buffer_;
     std::vector<UiVertex> vertices_;
-    std::unordered_map<std::string, std::shared_ptr<const engine::Sprite>> sprites_;
 };
 
 }  // namespace frontend

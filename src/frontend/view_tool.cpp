@@ -3,7 +3,7 @@
 #include "frontend/view_tool.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/assets/asset_database.h"
+#include "engine/assets/builtin_kinds.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
@@ -21,9 +22,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/sprite.h"
 #include "engine/world.h"
 #include "frontend/orbit_camera.h"
 
@@ -52,53 +52,6 @@ engine::MeshShape Placed(engine::MeshShape s, engine::Vec3 position, engine::Vec
 
 using engine::Vec3;
 
-std::optional<engine::Json> ReadContentJson(const std::string& path) {
-    const auto file = engine::Assets().Folder().Resolve(path, ".json");
-    if (!file) return std::nullopt;
-    std::ifstream in(*file);
-    engine::Json doc = engine::Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    return doc;
-}
-
-template <class T>
-std::shared_ptr<const T> ParseContent(const std::string& path, const char* kind,
-                                      std::shared_ptr<const T> (*parse)(const engine::Json&,
-                                                                        std::string&)) {
-    const auto doc = ReadContentJson(path);
-    if (!doc || doc->value("kind", "") != kind) return nullptr;
-    std::string error;
-    auto value = parse(*doc, error);
-    if (!value) engine::log::Error(path + ".json: " + error);
-    return value;
-}
-
-// The view tool shows content on its own, so it reads materials straight from the resource
-// folder (cached per path) rather than relying on the game's start-up to have wired a loader.
-void InstallMaterialLoader() {
-    auto cache = std::make_shared<std::map<std::string, std::shared_ptr<const engine::Material>>>();
-    engine::SetMaterialLoader([cache](const std::string& path) {
-        auto it = cache->find(path);
-        if (it == cache->end())
-            it = cache->emplace(path, ParseContent(path, "material", &engine::ParseMaterial)).first;
-        return it->second;
-    });
-}
-
-// What a template leaves to "whoever loads assets": controllers of animators, sprites of images.
-void ResolveReferences(engine::GameObject& root) {
-    for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>(true)) {
-        if (animator->Controller() || animator->controllerPath.empty()) continue;
-        if (auto controller = ParseContent(animator->controllerPath, "controller",
-                                           &engine::ParseAnimatorController))
-            animator->SetController(controller);
-    }
-    for (engine::Image* image : root.GetComponentsInChildren<engine::Image>(true)) {
-        if (image->sprite || image->spritePath.empty()) continue;
-        image->sprite = ParseContent(image->spritePath, "sprite", &engine::ParseSprite);
-    }
-}
-
 engine::MeshRenderer* AddShape(engine::World& world, engine::GameObject* parent, const char* name,
                                engine::MeshShape shape,
                                std::shared_ptr<const engine::Material> material) {
@@ -119,7 +72,8 @@ struct Subject {
 
 Subject MaterialPreview(engine::World& world, std::shared_ptr<const engine::Material> material) {
     engine::GameObject* root = world.scene.CreateObject("Preview");
-    Subject subject{root};
+    Subject subject;
+    subject.root = root;
     switch (material->shader) {
         case engine::ShaderKind::SKY:
             // Looking a little up, with a ball for scale, so most of the picture is sky.
@@ -197,17 +151,38 @@ engine::GameObject* ControllerPreview(
     return root;
 }
 
+// The box around the subject's meshes, and around where its particles can fly (from their
+// emitter at their top speed for their longest life).
 engine::Bounds BoundsOf(engine::GameObject& root) {
     bool any = false;
     Vec3 lo(0.0f), hi(0.0f);
+    const auto add = [&](const Vec3& min, const Vec3& max) {
+        lo = any ? glm::min(lo, min) : min;
+        hi = any ? glm::max(hi, max) : max;
+        any = true;
+    };
     for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Bounds b = r->WorldBounds();
-        lo = any ? glm::min(lo, b.Min()) : b.Min();
-        hi = any ? glm::max(hi, b.Max()) : b.Max();
-        any = true;
+        add(b.Min(), b.Max());
+    }
+    for (engine::ParticleSystem* p : root.GetComponentsInChildren<engine::ParticleSystem>()) {
+        const float reach = p->startSpeed.max * p->startLifetime.max * 0.4f + p->shapeRadius;
+        const Vec3 at = p->transform->Position();
+        add(at - Vec3(reach), at + Vec3(reach));
     }
     if (!any) return {root.transform.Position(), Vec3(0.5f)};
     return engine::Bounds::FromMinMax(lo, hi);
+}
+
+// How much of the subject the camera frames: all of it, except that a long thing (a lane's
+// 400-unit water strip) is shown over a stretch a few times its width, not as a thin line.
+float FramingRadius(const engine::Bounds& b) {
+    Vec3 e = b.extents;
+    float sides[3] = {e.x, e.y, e.z};
+    std::sort(sides, sides + 3);
+    const float longest = std::min(sides[2], std::max(sides[1], 0.25f) * 2.5f);
+    return std::max(std::sqrt(sides[0] * sides[0] + sides[1] * sides[1] + longest * longest),
+                    0.25f);
 }
 
 std::shared_ptr<const engine::Material> DefaultSky() {
@@ -223,23 +198,22 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
                 engine::World& world, const std::string& rawPath, LoopOptions loop) {
     std::string path = rawPath;
     if (path.ends_with(".json")) path.resize(path.size() - 5);
-    InstallMaterialLoader();
 
     Subject subject;
-    const auto doc = ReadContentJson(path);
-    const std::string kind = doc ? doc->value("kind", "") : "";
+    const std::shared_ptr<const engine::Asset> asset = engine::Assets().LoadAny(path, ".json");
+    const std::string kind = asset ? asset->Kind() : "";
     if (kind == "template") {
-        if (auto source = engine::Assets().Load<engine::Template>(path)) {
-            subject.root = engine::Instantiate(world.scene, *source);
-            ResolveReferences(*subject.root);
-        }
+        // Images and animators resolve their sprites and controllers as the copy wakes.
+        subject.root =
+            engine::Instantiate(world.scene, static_cast<const engine::Template&>(*asset));
     } else if (kind == "material") {
-        if (auto material = ParseContent(path, "material", &engine::ParseMaterial))
-            subject = MaterialPreview(world, material);
+        subject =
+            MaterialPreview(world, static_cast<const engine::MaterialAsset&>(*asset).material);
     } else if (kind == "controller") {
-        if (auto controller = ParseContent(path, "controller", &engine::ParseAnimatorController))
-            subject.root = ControllerPreview(world, controller);
+        subject.root = ControllerPreview(
+            world, static_cast<const engine::ControllerAsset&>(*asset).controller);
     } else {
+        // A broken file has had its error logged by the asset database already.
         engine::log::Error("\"" + path +
                            "\" is not a template, material or controller of the "
                            "resource folder");
@@ -263,9 +237,14 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 45.0f;
     const engine::Bounds bounds = subject.frame.value_or(BoundsOf(*subject.root));
-    const float radius = std::max(glm::length(bounds.extents), 0.25f);
+    const float radius = FramingRadius(bounds);
     OrbitCamera orbit;
     orbit.pitch = subject.pitch;
+    // Flat things (water surfaces, decks) are seen from higher up; a text is seen from the side
+    // it reads from (its object's -z), a little off its axis.
+    if (bounds.extents.y < 0.1f * std::max(bounds.extents.x, bounds.extents.z)) orbit.pitch = 45.0f;
+    if (const auto* text = subject.root->GetComponentInChildren<engine::TextMesh>())
+        orbit.yaw = engine::QuatToEuler(text->transform->Rotation()).y + 15.0f;
     orbit.Frame(bounds.center, radius, camera->fieldOfView);
     camera->nearClip = std::max(0.01f, radius * 0.02f);
     camera->farClip = std::max(1000.0f, radius * 50.0f);
@@ -301,7 +280,25 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         }
         if (onEvent) onEvent(event);
     };
-    loop.beforeFrame = [&](double seconds) { orbit.Update(seconds, *camera); };
+    // Effects that have played out start again, so a one-shot splash can be looked at (one
+    // that switched its object off when done is switched back on).
+    std::vector<engine::Ref<engine::ParticleSystem>> effects;
+    for (engine::ParticleSystem* effect :
+         subject.root->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        // Kept, not destroyed, when done: the view replays it.
+        effect->stopAction = engine::ParticleSystem::StopAction::NONE;
+        effects.emplace_back(effect);
+    }
+    loop.beforeFrame = [&](double seconds) {
+        orbit.Update(seconds, *camera);
+        for (const auto& effect : effects) {
+            if (!effect) continue;
+            if (!effect->gameObject->ActiveSelf())
+                effect->gameObject->SetActive(true);
+            else if (!effect->IsAlive())
+                effect->Play();
+        }
+    };
     orbit.Update(0.0, *camera);
     return RunFrameLoop(window, renderer, controllers, world, loop);
 }

@@ -41,10 +41,9 @@ protected:
         return item;
     }
 
-    std::vector<UiVertex> Build(const engine::UiDrawList& list,
-                                const SpriteResolver& resolve = nullptr) {
+    std::vector<UiVertex> Build(const engine::UiDrawList& list) {
         std::vector<UiVertex> out;
-        AppendUiQuads(list, screen, nullptr, resolve, out);
+        AppendUiQuads(list, screen, nullptr, out);
         return out;
     }
 
@@ -100,32 +99,25 @@ TEST_F(UiGeometryTest, SlicedImagesPassTheBorderAndFilledOnesTheirFill) {
     EXPECT_FLOAT_EQ(v[4].fill[3], 0);
 }
 
-TEST_F(UiGeometryTest, SkipsWhatCannotShowAndResolvesUnloadedSprites) {
+TEST_F(UiGeometryTest, SkipsWhatCannotShow) {
     engine::Image* image = NewImage(engine::ImageType::SIMPLE);
     engine::UiDrawList list;
     UiDrawItem clear = Item({0, 0, 10, 10}, image, nullptr);
     clear.color.a = 0;
     UiDrawItem masked = Item({0, 0, 10, 10}, image, nullptr);
     masked.clip = {5, 5, 0, 0};
-    UiDrawItem named = Item({0, 0, 10, 10}, image, nullptr);
-    named.spritePath = "Sprites/Round";
+    UiDrawItem unloaded = Item({0, 0, 10, 10}, image, nullptr);
+    unloaded.spritePath = "Sprites/Missing";
     auto* text = world.scene.CreateObject("Label")->AddComponent<engine::Text>();
     text->text = "GO";
     UiDrawItem label = Item({0, 0, 100, 50}, nullptr, nullptr);
     label.kind = engine::UiDrawKind::TEXT;
     label.text = text;
-    list.items = {clear, masked, named, label};
+    list.items = {clear, masked, unloaded, label};
 
-    engine::Sprite round;
-    round.shape = engine::SpriteShape::CIRCLE;
-    std::string asked;
-    const std::vector<UiVertex> v = Build(list, [&](std::string_view path) {
-        asked = path;
-        return &round;
-    });
+    const std::vector<UiVertex> v = Build(list);
     ASSERT_EQ(v.size(), 4u);  // no font: the label is left out
-    EXPECT_EQ(asked, "Sprites/Round");
-    EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::CIRCLE));
+    EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::RECT));  // a sprite not there
 }
 
 }  // namespace
