@@ -32,7 +32,14 @@ double Milliseconds(Clock::duration d) {
 
 engine::Vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
-size_t Index(ProgramKind kind) { return static_cast<size_t>(kind); }
+size_t Index(ProgramKind kind, int pattern = 0) {
+    return static_cast<size_t>(kind) * PATTERN_VARIANTS + static_cast<size_t>(pattern);
+}
+
+int PatternOf(const engine::Material& material) {
+    const int pattern = static_cast<int>(material.pattern);
+    return pattern >= 0 && pattern < PATTERN_VARIANTS ? pattern : 0;
+}
 
 }  // namespace
 
@@ -47,7 +54,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::unique_ptr<TextAtlas> atlas,
                                                std::string& error) {
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer());
     for (const ProgramSource& source : ProgramSources()) {
-        auto program = ShaderProgram::Create(source, ShaderDialect::GL33, error);
+        auto program = ShaderProgram::Create(source, ShaderDialect::GL33, error, 0);
         if (!program) return nullptr;
         renderer->programs_[Index(source.kind)] = std::move(program);
     }
@@ -237,50 +244,56 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-bool IsWater(ProgramKind k) { return k == ProgramKind::WATER || k == ProgramKind::WATER_PATTERNED; }
-bool IsLit(ProgramKind k) {
-    return k == ProgramKind::LIT || k == ProgramKind::LIT_PATTERNED || IsWater(k);
+ShaderProgram& GlRenderer::Program(ProgramKind kind, int pattern) {
+    std::unique_ptr<ShaderProgram>& slot = programs_[Index(kind, pattern)];
+    if (!slot) {
+        std::string error;
+        slot = ShaderProgram::Create(SourceOf(kind), ShaderDialect::GL33, error, pattern);
+        if (!slot) {
+            // Every variant passes the validator in the tests; a driver that still refuses
+            // one draws those surfaces without their pattern.
+            engine::log::Error("A pattern shader does not compile here: " + error);
+            return *programs_[Index(kind)];
+        }
+    }
+    return *slot;
 }
-bool IsMesh(ProgramKind k) {
-    return IsLit(k) || k == ProgramKind::UNLIT || k == ProgramKind::UNLIT_PATTERNED;
-}
-}  // namespace
 
-ShaderProgram& GlRenderer::Use(ProgramKind kind) {
-    ShaderProgram& program = *programs_[Index(kind)];
+ShaderProgram& GlRenderer::Use(ProgramKind kind, int pattern) {
+    ShaderProgram& program = Program(kind, pattern);
     program.Use();
-    if (frameSet_[Index(kind)]) return program;
-    frameSet_[Index(kind)] = true;
+    bool& set = frameSet_[Index(kind, pattern)];
+    if (set) return program;
+    set = true;
     program.Set("uViewProjection", viewProjection_);
     program.Set("uCameraPosition", cameraPosition_);
     program.Set("uFog", fog_);
     program.Set("uFogColor", fogColor_);
-    if (IsLit(kind)) {
+    if (kind == ProgramKind::LIT || kind == ProgramKind::WATER) {
         program.Set("uLightDirection", light_.direction);
         program.Set("uLightColor", light_.color);
     }
-    if (IsMesh(kind)) program.Set("uAmbient", light_.ambient);
-    if (IsWater(kind)) program.Set("uTime", time_);
+    if (kind == ProgramKind::LIT || kind == ProgramKind::WATER || kind == ProgramKind::UNLIT)
+        program.Set("uAmbient", light_.ambient);
+    if (kind == ProgramKind::WATER) program.Set("uTime", time_);
     return program;
 }
 
 ProgramKind GlRenderer::KindFor(const engine::Material& material) {
-    const bool patterned = material.pattern != engine::SurfacePattern::NONE;
     switch (material.shader) {
         case engine::ShaderKind::LIT:
-            return patterned ? ProgramKind::LIT_PATTERNED : ProgramKind::LIT;
+            return ProgramKind::LIT;
         case engine::ShaderKind::WATER:
-            return patterned ? ProgramKind::WATER_PATTERNED : ProgramKind::WATER;
+            return ProgramKind::WATER;
         default:  // unlit, and the kinds meant for other things when they land on a mesh
-            return patterned ? ProgramKind::UNLIT_PATTERNED : ProgramKind::UNLIT;
+            return ProgramKind::UNLIT;
     }
 }
 
 void GlRenderer::SetMaterial(ShaderProgram& program, ProgramKind kind,
                              const engine::Material& material, const engine::MeshData& mesh) {
     program.Set("uColor", material.color);
-    if (IsWater(kind)) {
+    if (kind == ProgramKind::WATER) {
         const engine::WaterParams& w = material.water;
         program.Set("uDeepColor", w.deepColor);
         program.Set("uShallowColor", w.shallowColor);
@@ -292,10 +305,9 @@ void GlRenderer::SetMaterial(ShaderProgram& program, ProgramKind kind,
     } else {
         program.Set("uEmission", Rgb(material.emission));
     }
-    program.Set("uPattern", static_cast<int>(material.pattern));
     program.Set("uPatternColor", material.patternColor);
     program.Set("uPatternScale", material.patternScale);
-    if (IsWater(kind)) return;
+    if (kind == ProgramKind::WATER) return;
     program.Set("uAdditive", material.blend == engine::BlendMode::ADDITIVE ? 1 : 0);
 }
 
@@ -321,7 +333,7 @@ void GlRenderer::DrawMeshes(const engine::MeshData& mesh,
                             const engine::Material& material, size_t firstInstance, size_t count) {
     const GpuMesh& gpu = meshes_->Get(shared);
     const ProgramKind kind = KindFor(material);
-    ShaderProgram& program = Use(kind);
+    ShaderProgram& program = Use(kind, PatternOf(material));
     SetMaterial(program, kind, material, mesh);
     if (material.doubleSided)
         glDisable(GL_CULL_FACE);

@@ -80,15 +80,19 @@ private:
                     const engine::Material& material, size_t firstInstance, size_t count);
 
     static ProgramKind KindFor(const engine::Material& material);
-    ShaderProgram& Use(ProgramKind kind);
+    ShaderProgram& Program(ProgramKind kind, int pattern);
+    ShaderProgram& Use(ProgramKind kind, int pattern = 0);
     void SetMaterial(ShaderProgram& program, ProgramKind kind, const engine::Material& material,
                      const engine::MeshData& mesh);
     void SetBlend(engine::BlendMode blend);
     template <class Draw>
     void Timed(Draw&& draw);
 
-    std::array<std::unique_ptr<ShaderProgram>, static_cast<size_t>(ProgramKind::COUNT)> programs_;
-    std::array<bool, static_cast<size_t>(ProgramKind::COUNT)> frameSet_{};
+    static constexpr size_t PROGRAM_SLOTS =
+        static_cast<size_t>(ProgramKind::COUNT) * PATTERN_VARIANTS;
+    // By kind and pattern; the pattern variants of mesh programs are built on first use.
+    std::array<std::unique_ptr<ShaderProgram>, PROGRAM_SLOTS> programs_;
+    std::array<bool, PROGRAM_SLOTS> frameSet_{};
     std::unique_ptr<InstanceStream> instances_;
     std::unique_ptr<MeshBuffers> meshes_;
     std::unique_ptr<StreamBuffer> effects_;

@@ -4,6 +4,7 @@
 #include "frontend/shader_library.h"
 
 #include <array>
+#include <string>
 
 namespace frontend {
 
@@ -118,11 +119,10 @@ vec3 WorldNormal(vec3 n) {
 }
 )";
 
-// Procedural surface patterns (SurfacePattern), 0 base colour .. 1 pattern colour. Programs
-// come with and without them (PATTERN): shaders run every branch on software and many mobile
-// drivers, so a plain surface must not carry the pattern code at all.
+// Procedural surface patterns, 0 base colour .. 1 pattern colour. PATTERN is the SurfacePattern
+// the program is built for (one program per pattern in use): software renderers and many phone
+// drivers run every branch of a shader, so no surface carries the code of patterns it lacks.
 constexpr std::string_view PATTERNS = R"(
-uniform int uPattern;  // SurfacePattern
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
 
@@ -133,33 +133,29 @@ float SoftStep(float edge, float x, float width) {
 
 float PatternMask(vec2 q) {
     vec2 w = max(fwidth(q), vec2(1e-4));
-    if (uPattern == 1) {  // stripes
-        float band = abs(fract(q.x) - 0.5) * 2.0;
-        return SoftStep(0.5, band, w.x * 2.0);
-    }
-    if (uPattern == 2) {  // checker
-        vec2 c = abs(fract(q * 0.5) - 0.5) * 2.0;
-        vec2 s = vec2(SoftStep(0.5, c.x, w.x), SoftStep(0.5, c.y, w.y));
-        return abs(s.x - s.y);
-    }
-    if (uPattern == 3) {  // tiles: the pattern colour is the grout
-        vec2 f = abs(fract(q) - 0.5);
-        float inner = max(f.x, f.y);
-        return SoftStep(0.45, inner, max(w.x, w.y));
-    }
-    if (uPattern == 4) {  // dots
-        float d = length(fract(q) - 0.5);
-        return 1.0 - SoftStep(0.25, d, max(w.x, w.y));
-    }
-    if (uPattern == 5) {  // waves
-        float y = q.y + 0.18 * sin(q.x * 6.2831853);
-        float band = abs(fract(y) - 0.5) * 2.0;
-        return SoftStep(0.5, band, w.y * 2.0);
-    }
-    if (uPattern == 6) {  // noise
-        return ValueNoise(q * 2.0) * 0.65 + ValueNoise(q * 5.0) * 0.35;
-    }
+#if PATTERN == 1  // stripes
+    float band = abs(fract(q.x) - 0.5) * 2.0;
+    return SoftStep(0.5, band, w.x * 2.0);
+#elif PATTERN == 2  // checker
+    vec2 c = abs(fract(q * 0.5) - 0.5) * 2.0;
+    vec2 s = vec2(SoftStep(0.5, c.x, w.x), SoftStep(0.5, c.y, w.y));
+    return abs(s.x - s.y);
+#elif PATTERN == 3  // tiles: the pattern colour is the grout
+    vec2 f = abs(fract(q) - 0.5);
+    float inner = max(f.x, f.y);
+    return SoftStep(0.45, inner, max(w.x, w.y));
+#elif PATTERN == 4  // dots
+    float d = length(fract(q) - 0.5);
+    return 1.0 - SoftStep(0.25, d, max(w.x, w.y));
+#elif PATTERN == 5  // waves
+    float y = q.y + 0.18 * sin(q.x * 6.2831853);
+    float band = abs(fract(y) - 0.5) * 2.0;
+    return SoftStep(0.5, band, w.y * 2.0);
+#elif PATTERN == 6  // noise
+    return ValueNoise(q * 2.0) * 0.65 + ValueNoise(q * 5.0) * 0.35;
+#else
     return 0.0;
+#endif
 }
 )";
 
@@ -210,7 +206,7 @@ vec2 PatternCoord(vec3 p, vec3 n) {
 
 void main() {
     vec3 base = uColor.rgb * vColor.rgb;
-#if PATTERN
+#if PATTERN != 0
     float mask = PatternMask(PatternCoord(vLocalPosition, vLocalNormal) * uPatternScale);
     base = mix(base, uPatternColor.rgb, mask * uPatternColor.a);
 #endif
@@ -285,7 +281,7 @@ void main() {
     // grazing angles; the material's pattern (pool tiles, wave bands) shows through it.
     vec3 depthTone = mix(uDeepColor.rgb, uShallowColor.rgb, clamp(height * 0.6 + facing * 0.4, 0.0, 1.0));
     vec3 color = mix(uColor.rgb, depthTone, 0.5);
-#if PATTERN
+#if PATTERN != 0
     vec2 q = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uPatternScale;
     color = mix(color, uPatternColor.rgb, PatternMask(q) * uPatternColor.a * 0.6);
 #endif
@@ -657,18 +653,13 @@ const std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>& Table(
     static const auto table = [] {
         const auto& b = Bodies();
         return std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>{{
-            {ProgramKind::LIT, "lit", "#define LIT 1\n#define PATTERN 0\n", b[0], b[1]},
-            {ProgramKind::LIT_PATTERNED, "lit_patterned", "#define LIT 1\n#define PATTERN 1\n",
-             b[0], b[1]},
-            {ProgramKind::UNLIT, "unlit", "#define LIT 0\n#define PATTERN 0\n", b[0], b[1]},
-            {ProgramKind::UNLIT_PATTERNED, "unlit_patterned", "#define LIT 0\n#define PATTERN 1\n",
-             b[0], b[1]},
-            {ProgramKind::WATER, "water", "#define PATTERN 0\n", b[2], b[3]},
-            {ProgramKind::WATER_PATTERNED, "water_patterned", "#define PATTERN 1\n", b[2], b[3]},
-            {ProgramKind::SKY, "sky", "", b[4], b[5]},
-            {ProgramKind::EFFECT, "effect", "", b[6], b[7]},
-            {ProgramKind::GLYPH, "glyph", "", b[8], b[9]},
-            {ProgramKind::UI, "ui", "", b[10], b[11]},
+            {ProgramKind::LIT, "lit", "#define LIT 1\n", b[0], b[1], true},
+            {ProgramKind::UNLIT, "unlit", "#define LIT 0\n", b[0], b[1], true},
+            {ProgramKind::WATER, "water", "", b[2], b[3], true},
+            {ProgramKind::SKY, "sky", "", b[4], b[5], false},
+            {ProgramKind::EFFECT, "effect", "", b[6], b[7], false},
+            {ProgramKind::GLYPH, "glyph", "", b[8], b[9], false},
+            {ProgramKind::UI, "ui", "", b[10], b[11], false},
         }};
     }();
     return table;
@@ -680,7 +671,8 @@ std::span<const ProgramSource> ProgramSources() { return Table(); }
 
 const ProgramSource& SourceOf(ProgramKind kind) { return Table()[static_cast<size_t>(kind)]; }
 
-std::string ComposeShader(const ProgramSource& program, ShaderStage stage, ShaderDialect dialect) {
+std::string ComposeShader(const ProgramSource& program, ShaderStage stage, ShaderDialect dialect,
+                          int pattern) {
     std::string text;
     if (dialect == ShaderDialect::GL33) {
         text = "#version 330 core\n";
@@ -689,6 +681,7 @@ std::string ComposeShader(const ProgramSource& program, ShaderStage stage, Shade
         text += stage == ShaderStage::FRAGMENT ? "precision mediump sampler2D;\n" : "";
     }
     text += program.defines;
+    if (program.patterned) text += "#define PATTERN " + std::to_string(pattern) + "\n";
     text += "#line 1\n";
     text += stage == ShaderStage::VERTEX ? program.vertex : program.fragment;
     return text;

@@ -11,20 +11,10 @@ namespace frontend {
 enum class ShaderDialect { GL33, GLES300 };
 enum class ShaderStage { VERTEX, FRAGMENT };
 
-// Mesh programs come plain and with the procedural pattern code.
-enum class ProgramKind {
-    LIT,
-    LIT_PATTERNED,
-    UNLIT,
-    UNLIT_PATTERNED,
-    WATER,
-    WATER_PATTERNED,
-    SKY,
-    EFFECT,
-    GLYPH,
-    UI,
-    COUNT
-};
+enum class ProgramKind { LIT, UNLIT, WATER, SKY, EFFECT, GLYPH, UI, COUNT };
+
+// The mesh programs are built once per surface pattern in use (engine::SurfacePattern 0..6).
+inline constexpr int PATTERN_VARIANTS = 7;
 
 struct ProgramSource {
     ProgramKind kind;
@@ -32,14 +22,16 @@ struct ProgramSource {
     std::string_view defines;
     std::string_view vertex;
     std::string_view fragment;
+    bool patterned = false;  // built per pattern: `pattern` of ComposeShader selects it
 };
 
 // One entry per ProgramKind, in enum order.
 std::span<const ProgramSource> ProgramSources();
 const ProgramSource& SourceOf(ProgramKind kind);
 
-// The complete text handed to the compiler.
-std::string ComposeShader(const ProgramSource& program, ShaderStage stage, ShaderDialect dialect);
+// The complete text handed to the compiler; `pattern` matters for patterned programs only.
+std::string ComposeShader(const ProgramSource& program, ShaderStage stage, ShaderDialect dialect,
+                          int pattern = 0);
 
 // Attribute slots shared by the programs and the vertex buffers.
 namespace attrib {

@@ -35,16 +35,17 @@ GLuint Compile(GLenum type, const std::string& text, std::string& error) {
 }  // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Create(const ProgramSource& source,
-                                                     ShaderDialect dialect, std::string& error) {
+                                                     ShaderDialect dialect, std::string& error,
+                                                     int pattern) {
     std::string log;
-    const GLuint vertex =
-        Compile(GL_VERTEX_SHADER, ComposeShader(source, ShaderStage::VERTEX, dialect), log);
+    const GLuint vertex = Compile(
+        GL_VERTEX_SHADER, ComposeShader(source, ShaderStage::VERTEX, dialect, pattern), log);
     if (!vertex) {
         error = std::string(source.name) + " vertex shader: " + log;
         return nullptr;
     }
-    const GLuint fragment =
-        Compile(GL_FRAGMENT_SHADER, ComposeShader(source, ShaderStage::FRAGMENT, dialect), log);
+    const GLuint fragment = Compile(
+        GL_FRAGMENT_SHADER, ComposeShader(source, ShaderStage::FRAGMENT, dialect, pattern), log);
     if (!fragment) {
         glDeleteShader(vertex);
         error = std::string(source.name) + " fragment shader: " + log;

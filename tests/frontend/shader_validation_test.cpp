@@ -46,12 +46,16 @@ TEST(ShaderValidation, EveryProgramCompilesForDesktopAndPhones) {
     for (const Dialect d :
          {Dialect{ShaderDialect::GL33, "gl33"}, Dialect{ShaderDialect::GLES300, "es300"}}) {
         for (const ProgramSource& program : ProgramSources()) {
-            for (const ShaderStage stage : {ShaderStage::VERTEX, ShaderStage::FRAGMENT}) {
-                const fs::path file = dir / (std::string(program.name) + "." + d.tag +
-                                             (stage == ShaderStage::VERTEX ? ".vert" : ".frag"));
-                std::ofstream(file) << ComposeShader(program, stage, d.dialect);
-                const Result r = RunCommand("'" + validator + "' '" + file.string() + "'");
-                EXPECT_EQ(r.status, 0) << file.filename() << ":\n" << r.output;
+            // Mesh programs are built per surface pattern: each variant is its own shader.
+            for (int pattern = 0; pattern < (program.patterned ? PATTERN_VARIANTS : 1); ++pattern) {
+                for (const ShaderStage stage : {ShaderStage::VERTEX, ShaderStage::FRAGMENT}) {
+                    const fs::path file =
+                        dir / (std::string(program.name) + "_" + std::to_string(pattern) + "." +
+                               d.tag + (stage == ShaderStage::VERTEX ? ".vert" : ".frag"));
+                    std::ofstream(file) << ComposeShader(program, stage, d.dialect, pattern);
+                    const Result r = RunCommand("'" + validator + "' '" + file.string() + "'");
+                    EXPECT_EQ(r.status, 0) << file.filename() << ":\n" << r.output;
+                }
             }
         }
     }
