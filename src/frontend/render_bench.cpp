@@ -99,17 +99,18 @@ public:
     }
 };
 
+// Pivot at y = -1 like the game's racers, the back just breaking the water at y = -0.2.
 void BuildSwimmer(engine::World& world, int lane, std::shared_ptr<const engine::Material> suit,
                   std::shared_ptr<const engine::Material> skin) {
     engine::GameObject* root = world.scene.CreateObject("Swimmer" + std::to_string(lane));
     root->transform.SetLocalPosition({0, -1, (lane - 2.5f) * 2.9f / 2.5f});
     root->transform.SetLocalEulerAngles({0, -90, 0});
-    Part(world, root, "Body", Shape("capsule", Vec3(0.45f, 1.5f, 0.35f)), suit, {0, 0.1f, 0})
+    Part(world, root, "Body", Shape("capsule", Vec3(0.45f, 1.5f, 0.35f)), suit, {0, 0.62f, 0})
         ->transform->SetLocalEulerAngles({90, 0, 0});
     Part(world, root, "Head", Segmented(Shape("sphere", Vec3(0.32f)), 16, 10), skin,
-         {0, 0.2f, 0.85f});
+         {0, 0.72f, 0.85f});
     Part(world, root, "Cap", Segmented(Shape("sphere", Vec3(0.34f, 0.2f, 0.34f)), 16, 10), suit,
-         {0, 0.3f, 0.85f});
+         {0, 0.82f, 0.85f});
     auto* swimmer = root->AddComponent<BenchSwimmer>();
     swimmer->phase = lane * 0.37f;
     swimmer->x = 4.0f - (lane % 3) * 1.5f;
@@ -117,13 +118,13 @@ void BuildSwimmer(engine::World& world, int lane, std::shared_ptr<const engine::
     for (int s = 0; s < 2; ++s) {
         engine::GameObject* shoulder =
             world.scene.CreateObject(s ? "ShoulderR" : "ShoulderL", &root->transform);
-        shoulder->transform.SetLocalPosition({sides[s], 0.15f, 0.55f});
+        shoulder->transform.SetLocalPosition({sides[s], 0.67f, 0.55f});
         Part(world, shoulder, "Arm", Segmented(Shape("capsule", Vec3(0.12f, 0.7f, 0.12f)), 12, 4),
              skin, {0, 0.35f, 0});
         (s ? swimmer->armR : swimmer->armL) = shoulder;
         Part(world, root, s ? "LegR" : "LegL",
              Segmented(Shape("capsule", Vec3(0.14f, 0.8f, 0.14f)), 12, 4), skin,
-             {sides[s] * 0.5f, 0.05f, -0.85f})
+             {sides[s] * 0.5f, 0.57f, -0.85f})
             ->transform->SetLocalEulerAngles({90, 0, 0});
     }
     auto* trail = root->AddComponent<engine::TrailRenderer>();
@@ -290,12 +291,17 @@ void BuildBenchScene(engine::World& world) {
         Part(world, nullptr, "Gem", Shape("octahedron", Vec3(0.3f, 0.45f, 0.3f)), gem,
              {-12.0f + i * 2.0f, 0.4f, ((i % 6) - 2.5f) * 1.16f});
     }
+    // Pool water as the courses have it: opaque turquoise with the tiles showing through.
     auto water = std::make_shared<engine::Material>();
     water->shader = engine::ShaderKind::WATER;
-    water->blend = engine::BlendMode::ALPHA;
-    water->color = {1, 1, 1, 0.75f};
-    water->water.waveAmplitude = 0.06f;
-    water->water.chop = 0.4f;
+    water->color = Color::FromBytes(0x3c, 0xc4, 0xd8);
+    water->pattern = engine::SurfacePattern::TILES;
+    water->patternColor = Color::FromBytes(0xd6, 0xf2, 0xf6);
+    water->water.deepColor = Color::FromBytes(0x1f, 0xb0, 0xc8);
+    water->water.shallowColor = Color::FromBytes(0x7f, 0xe4, 0xf2);
+    water->water.waveAmplitude = 0.04f;
+    water->water.waveFrequency = 1.2f;
+    water->water.chop = 0.2f;
     Part(world, nullptr, "Water", Segmented(Shape("plane", Vec3(30, 0, 9)), 60, 18), water,
          {0, -0.2f, 0}, false);
 

@@ -224,24 +224,56 @@ void main() {
 
 // ---------------------------------------------------------------------------------------------
 // Water: moving swells displacing the surface's vertices (water meshes are subdivided planes),
-// see-through, with a bright rim along the surface's edge and on the sharpest crests. The
-// swells are evaluated per vertex and the pixels only add a ripple, which keeps a screen full of
-// water cheap on a phone.
+// see-through, with a bright rim along the surface's edge and on the sharpest crests. The swells,
+// their light and the sun's glint are worked out per vertex; the pixels add the pattern, the rim
+// and the fog, so a screen full of water costs about what a plain surface does.
 
 constexpr std::string_view WATER_VERTEX = R"(
+uniform vec4 uColor;  // the water's body colour, and its opacity
+uniform vec4 uDeepColor;
+uniform vec4 uShallowColor;
+uniform vec4 uEdgeColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+
 out vec3 vWorldPosition;
 out vec3 vLocalPosition;
-out vec3 vWave;  // height, slope along x, slope along z
-out float vUp;
+out vec3 vBody;   // colour before light
+out vec3 vLight;  // what the light multiplies it by
+out vec3 vGlint;  // the sun's reflection, added
+out vec2 vShade;  // grazing (more opaque), crest foam
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 up = WorldNormal(aNormal);
-    vUp = up.y;
-    vWave = WaveHeight(world.xz);
-    world.xyz += up * vWave.x;
+    vec3 wave = WaveHeight(world.xz);
+    world.xyz += up * wave.x;
     vWorldPosition = world.xyz;
     vLocalPosition = aPosition;
+
+    vec3 n = normalize(vec3(-wave.y, 1.0, -wave.z));
+    if (up.y < 0.0) n = -n;
+    vec3 v = normalize(uCameraPosition - world.xyz);
+    float facing = clamp(abs(dot(n, v)), 0.0, 1.0);
+    float grazing = 1.0 - facing;
+    float height = clamp(wave.x / max(uWave.x, 1e-4) * 0.5 + 0.5, 0.0, 1.0);
+
+    // The body colour, lighter on the crests and where the view looks straight in, darker at
+    // grazing angles.
+    vec3 depthTone = mix(uDeepColor.rgb, uShallowColor.rgb, clamp(height * 0.6 + facing * 0.4, 0.0, 1.0));
+    vBody = mix(uColor.rgb, depthTone, 0.5);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vLight = uAmbient * 0.5 + 0.5 + uLightColor * diffuse * 0.35;
+    float glint = max(dot(reflect(-uLightDirection, n), v), 0.0);
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;  // a sixteenth power: a tight sun glint without pow()
+    vGlint = uLightColor * glint * 0.6;
+    vShade = vec2(grazing * grazing * grazing,
+                  smoothstep(0.82, 0.98, height) * (0.35 + uWave.w * 0.65));
     gl_Position = uViewProjection * world;
 }
 )";
@@ -249,59 +281,36 @@ void main() {
 constexpr std::string_view WATER_FRAGMENT = R"(
 in vec3 vWorldPosition;
 in vec3 vLocalPosition;
-in vec3 vWave;
-in float vUp;
+in vec3 vBody;
+in vec3 vLight;
+in vec3 vGlint;
+in vec2 vShade;
 
 layout(location = 0) out vec4 fragColor;
 
-uniform vec4 uColor;  // tint and opacity
-uniform vec4 uDeepColor;
-uniform vec4 uShallowColor;
+uniform vec4 uColor;
 uniform vec4 uEdgeColor;
 uniform vec4 uFlow;  // direction (x, z), speed
 uniform vec3 uMeshCenter;
 uniform vec3 uMeshExtents;  // half size of the mesh, object units
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform float uTime;
 
 void main() {
-    // Small ripples carried by the flow break up the big swells' highlights.
-    vec2 ripplePos = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uWave.y * 6.0;
-    float r = ValueNoise(ripplePos) - 0.5;
-    vec3 n = normalize(vec3(-vWave.y + r * 0.15, 1.0, -vWave.z - r * 0.1));
-    if (vUp < 0.0) n = -n;
-    vec3 v = normalize(uCameraPosition - vWorldPosition);
-    float facing = clamp(abs(dot(n, v)), 0.0, 1.0);
-    float grazing = 1.0 - facing;
-    float fresnel = grazing * grazing * grazing;
-    float height = clamp(vWave.x / max(uWave.x, 1e-4) * 0.5 + 0.5, 0.0, 1.0);
-
-    // The body colour, lighter on the crests and where the view looks straight in, darker at
-    // grazing angles; the material's pattern (pool tiles, wave bands) shows through it.
-    vec3 depthTone = mix(uDeepColor.rgb, uShallowColor.rgb, clamp(height * 0.6 + facing * 0.4, 0.0, 1.0));
-    vec3 color = mix(uColor.rgb, depthTone, 0.5);
+    vec3 color = vBody;
 #if PATTERN != 0
+    // The material's pattern (pool tiles, wave bands) shows through, drifting with the flow.
     vec2 q = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uPatternScale;
     color = mix(color, uPatternColor.rgb, PatternMask(q) * uPatternColor.a * 0.6);
 #endif
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    color *= uAmbient * 0.5 + 0.5 + uLightColor * diffuse * 0.35;
-    float glint = max(dot(reflect(-uLightDirection, n), v), 0.0);
-    glint *= glint;
-    glint *= glint;
-    glint *= glint;
-    glint *= glint;  // a sixteenth power: a tight sun glint without pow()
-    color += uLightColor * glint * 0.6;
+    color = color * vLight + vGlint;
 
     vec3 local = abs(vLocalPosition - uMeshCenter);
     float toEdge = min(uMeshExtents.x - local.x, uMeshExtents.z - local.z);
     float edge = 1.0 - smoothstep(0.0, 0.12, toEdge);
-    float crest = smoothstep(0.82, 0.98, height) * (0.35 + uWave.w * 0.65);
-    float foam = max(edge, crest) * uEdgeColor.a;
+    float foam = max(edge, vShade.y) * uEdgeColor.a;
     color = mix(color, uEdgeColor.rgb, foam);
 
-    float alpha = clamp(mix(uColor.a, 1.0, fresnel * 0.6) + foam, 0.0, 1.0);
+    float alpha = clamp(mix(uColor.a, 1.0, vShade.x * 0.6) + foam, 0.0, 1.0);
     fragColor = vec4(ApplyFog(color, vWorldPosition, false), alpha);
 }
 )";
@@ -368,7 +377,7 @@ void main() {
 
     if (uLook.z > 0.0 && y > 0.02) {
         vec2 p = dir.xz / (y + 0.2) * 1.2 + vec2(uSkyTime * 0.01, 0.0);
-        float n = ValueNoise(p) * 0.65 + ValueNoise(p * 2.3) * 0.35;
+        float n = ValueNoise(p);
         float cover = smoothstep(1.0 - uLook.z, 1.15 - uLook.z * 0.5, n);
         color = mix(color, mix(vec3(1.0), uHorizonColor.rgb, 0.25), cover * smoothstep(0.02, 0.25, y) * 0.85);
     }
@@ -636,7 +645,7 @@ const std::array<std::string, 12>& Bodies() {
         Join({INSTANCED_INPUTS, MESH_VERTEX}),
         Join({FOG, NOISE, PATTERNS, MESH_FRAGMENT}),
         Join({INSTANCED_INPUTS, WAVES, WATER_VERTEX}),
-        Join({FOG, NOISE, PATTERNS, WAVES, WATER_FRAGMENT}),
+        Join({FOG, NOISE, PATTERNS, WATER_FRAGMENT}),
         std::string(SKY_VERTEX),
         Join({NOISE, SKY_FRAGMENT}),
         std::string(EFFECT_VERTEX),

@@ -250,7 +250,9 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     camera->farClip = std::max(1000.0f, radius * 50.0f);
 
     engine::Animator* animator = subject.root->GetComponentInChildren<engine::Animator>(true);
-    int state = 0;
+    int state = animator && animator->Controller()
+                    ? std::max(animator->Controller()->FindState(animator->CurrentStateName()), 0)
+                    : 0;
     const auto stepState = [&](int by) {
         if (!animator || !animator->Controller() || animator->Controller()->states.empty()) return;
         const auto& states = animator->Controller()->states;
