@@ -26,8 +26,14 @@ fi
 failed=0
 for p in "${paths[@]}"; do
     png="$out/$(echo "$p" | tr '/' '_').png"
+    # Splashes and bursts are caught while they fly; the confetti once it has spread.
+    case $p in
+        Particles/Confetti) after=1.2 ;;
+        Particles/*) after=0.3 ;;
+        *) after=1 ;;
+    esac
     if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
-        --after 1 view "$p" >"$out/.last.log" 2>&1; then
+        --after "$after" view "$p" >"$out/.last.log" 2>&1; then
         echo "wrote $png"
     else
         echo "FAILED $p (see $out/.last.log)"

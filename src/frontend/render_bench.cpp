@@ -37,19 +37,6 @@ namespace frontend {
 
 namespace {
 
-engine::MeshShape Shape(const char* kind, engine::Vec3 size) {
-    engine::MeshShape s;
-    s.shape = kind;
-    s.size = size;
-    return s;
-}
-
-engine::MeshShape Segmented(engine::MeshShape s, int segments, int rings) {
-    s.segments = segments;
-    s.rings = rings;
-    return s;
-}
-
 using engine::Color;
 using engine::MeshShape;
 using engine::Vec2;
@@ -105,12 +92,13 @@ void BuildSwimmer(engine::World& world, int lane, std::shared_ptr<const engine::
     engine::GameObject* root = world.scene.CreateObject("Swimmer" + std::to_string(lane));
     root->transform.SetLocalPosition({0, -1, (lane - 2.5f) * 2.9f / 2.5f});
     root->transform.SetLocalEulerAngles({0, -90, 0});
-    Part(world, root, "Body", Shape("capsule", Vec3(0.45f, 1.5f, 0.35f)), suit, {0, 0.62f, 0})
+    Part(world, root, "Body", MeshShape::Of("capsule", Vec3(0.45f, 1.5f, 0.35f)), suit,
+         {0, 0.62f, 0})
         ->transform->SetLocalEulerAngles({90, 0, 0});
-    Part(world, root, "Head", Segmented(Shape("sphere", Vec3(0.32f)), 16, 10), skin,
+    Part(world, root, "Head", MeshShape::Of("sphere", Vec3(0.32f)).Segmented(16, 10), skin,
          {0, 0.72f, 0.85f});
-    Part(world, root, "Cap", Segmented(Shape("sphere", Vec3(0.34f, 0.2f, 0.34f)), 16, 10), suit,
-         {0, 0.82f, 0.85f});
+    Part(world, root, "Cap", MeshShape::Of("sphere", Vec3(0.34f, 0.2f, 0.34f)).Segmented(16, 10),
+         suit, {0, 0.82f, 0.85f});
     auto* swimmer = root->AddComponent<BenchSwimmer>();
     swimmer->phase = lane * 0.37f;
     swimmer->x = 4.0f - (lane % 3) * 1.5f;
@@ -119,11 +107,12 @@ void BuildSwimmer(engine::World& world, int lane, std::shared_ptr<const engine::
         engine::GameObject* shoulder =
             world.scene.CreateObject(s ? "ShoulderR" : "ShoulderL", &root->transform);
         shoulder->transform.SetLocalPosition({sides[s], 0.67f, 0.55f});
-        Part(world, shoulder, "Arm", Segmented(Shape("capsule", Vec3(0.12f, 0.7f, 0.12f)), 12, 4),
-             skin, {0, 0.35f, 0});
+        Part(world, shoulder, "Arm",
+             MeshShape::Of("capsule", Vec3(0.12f, 0.7f, 0.12f)).Segmented(12, 4), skin,
+             {0, 0.35f, 0});
         (s ? swimmer->armR : swimmer->armL) = shoulder;
         Part(world, root, s ? "LegR" : "LegL",
-             Segmented(Shape("capsule", Vec3(0.14f, 0.8f, 0.14f)), 12, 4), skin,
+             MeshShape::Of("capsule", Vec3(0.14f, 0.8f, 0.14f)).Segmented(12, 4), skin,
              {sides[s] * 0.5f, 0.57f, -0.85f})
             ->transform->SetLocalEulerAngles({90, 0, 0});
     }
@@ -268,19 +257,22 @@ void BuildBenchScene(engine::World& world) {
     auto tiles = Lit({0.75f, 0.9f, 0.95f, 1}, engine::SurfacePattern::TILES, {0.4f, 0.6f, 0.7f, 1});
     auto deck =
         Lit({0.85f, 0.8f, 0.7f, 1}, engine::SurfacePattern::STRIPES, {0.75f, 0.7f, 0.6f, 1});
-    Part(world, nullptr, "Floor", Shape("box", Vec3(30, 0.4f, 9)), tiles, {0, -2.6f, 0}, false);
-    Part(world, nullptr, "WallN", Shape("box", Vec3(30, 2.4f, 0.4f)), tiles, {0, -1.2f, 4.7f},
+    Part(world, nullptr, "Floor", MeshShape::Of("box", Vec3(30, 0.4f, 9)), tiles, {0, -2.6f, 0},
          false);
-    Part(world, nullptr, "WallS", Shape("box", Vec3(30, 2.4f, 0.4f)), tiles, {0, -1.2f, -4.7f},
+    Part(world, nullptr, "WallN", MeshShape::Of("box", Vec3(30, 2.4f, 0.4f)), tiles,
+         {0, -1.2f, 4.7f}, false);
+    Part(world, nullptr, "WallS", MeshShape::Of("box", Vec3(30, 2.4f, 0.4f)), tiles,
+         {0, -1.2f, -4.7f}, false);
+    Part(world, nullptr, "DeckN", MeshShape::Of("box", Vec3(34, 0.3f, 3)), deck, {0, -0.05f, 6.4f},
          false);
-    Part(world, nullptr, "DeckN", Shape("box", Vec3(34, 0.3f, 3)), deck, {0, -0.05f, 6.4f}, false);
-    Part(world, nullptr, "DeckS", Shape("box", Vec3(34, 0.3f, 3)), deck, {0, -0.05f, -6.4f}, false);
+    Part(world, nullptr, "DeckS", MeshShape::Of("box", Vec3(34, 0.3f, 3)), deck, {0, -0.05f, -6.4f},
+         false);
     const std::shared_ptr<const engine::Material> ropeColors[2] = {Lit({0.9f, 0.15f, 0.15f, 1}),
                                                                    Lit({1, 1, 1, 1})};
     for (int rope = 0; rope < 7; ++rope) {
         for (int i = 0; i < 40; ++i) {
             Part(world, nullptr, "Float",
-                 Segmented(Shape("sphere", Vec3(0.22f, 0.16f, 0.22f)), 8, 3),
+                 MeshShape::Of("sphere", Vec3(0.22f, 0.16f, 0.22f)).Segmented(8, 3),
                  ropeColors[(i / 3) % 2], {-14.6f + i * 0.75f, -0.2f, (rope - 3) * 1.16f});
         }
     }
@@ -288,7 +280,7 @@ void BuildBenchScene(engine::World& world) {
     gem->color = {0.3f, 0.9f, 1, 1};
     gem->emission = {0.1f, 0.3f, 0.4f, 1};
     for (int i = 0; i < 12; ++i) {
-        Part(world, nullptr, "Gem", Shape("octahedron", Vec3(0.3f, 0.45f, 0.3f)), gem,
+        Part(world, nullptr, "Gem", MeshShape::Of("octahedron", Vec3(0.3f, 0.45f, 0.3f)), gem,
              {-12.0f + i * 2.0f, 0.4f, ((i % 6) - 2.5f) * 1.16f});
     }
     // Pool water as the courses have it: opaque turquoise with the tiles showing through.
@@ -302,7 +294,7 @@ void BuildBenchScene(engine::World& world) {
     water->water.waveAmplitude = 0.04f;
     water->water.waveFrequency = 1.2f;
     water->water.chop = 0.2f;
-    Part(world, nullptr, "Water", Segmented(Shape("plane", Vec3(30, 0, 9)), 60, 18), water,
+    Part(world, nullptr, "Water", MeshShape::Of("plane", Vec3(30, 0, 9)).Segmented(60, 18), water,
          {0, -0.2f, 0}, false);
 
     const Color suits[6] = {{0.9f, 0.2f, 0.2f, 1},   {0.2f, 0.4f, 0.95f, 1},

@@ -31,26 +31,10 @@ namespace frontend {
 
 namespace {
 
-engine::MeshShape Shape(const char* kind, engine::Vec3 size) {
-    engine::MeshShape s;
-    s.shape = kind;
-    s.size = size;
-    return s;
-}
-
-engine::MeshShape Segmented(engine::MeshShape s, int segments, int rings) {
-    s.segments = segments;
-    s.rings = rings;
-    return s;
-}
-
-engine::MeshShape Placed(engine::MeshShape s, engine::Vec3 position, engine::Vec3 rotation) {
-    s.position = position;
-    s.rotation = rotation;
-    return s;
-}
-
+using engine::MeshShape;
 using engine::Vec3;
+
+constexpr const char* WATER_BACKDROP = "Materials/Water/PoolNormal";
 
 engine::MeshRenderer* AddShape(engine::World& world, engine::GameObject* parent, const char* name,
                                engine::MeshShape shape,
@@ -78,14 +62,14 @@ Subject MaterialPreview(engine::World& world, std::shared_ptr<const engine::Mate
         case engine::ShaderKind::SKY:
             // Looking a little up, with a ball for scale, so most of the picture is sky.
             world.renderSettings.skybox.Set(material);
-            AddShape(world, root, "Ball", Shape("sphere", Vec3(1.0f)), nullptr);
+            AddShape(world, root, "Ball", MeshShape::Of("sphere", Vec3(1.0f)), nullptr);
             subject.pitch = -8.0f;
             break;
         case engine::ShaderKind::WATER:
-            AddShape(world, root, "Surface", Segmented(Shape("plane", Vec3(6, 0, 6)), 48, 48),
-                     material);
+            AddShape(world, root, "Surface",
+                     MeshShape::Of("plane", Vec3(6, 0, 6)).Segmented(48, 48), material);
             AddShape(world, root, "Floor",
-                     Placed(Shape("box", Vec3(6, 0.1f, 6)), Vec3(0, -1, 0), Vec3(0.0f)), nullptr);
+                     MeshShape::Of("box", Vec3(6, 0.1f, 6)).Placed(Vec3(0, -1, 0)), nullptr);
             break;
         case engine::ShaderKind::PARTICLE: {
             auto* ps = root->AddComponent<engine::ParticleSystem>();
@@ -105,9 +89,10 @@ Subject MaterialPreview(engine::World& world, std::shared_ptr<const engine::Mate
         }
         default:
             AddShape(world, root, "Ball",
-                     Placed(Shape("sphere", Vec3(1.2f)), Vec3(-0.8f, 0, 0), Vec3(0.0f)), material);
+                     MeshShape::Of("sphere", Vec3(1.2f)).Placed(Vec3(-0.8f, 0, 0)), material);
             AddShape(world, root, "Box",
-                     Placed(Shape("box", Vec3(1.0f)), Vec3(0.8f, 0, 0), Vec3(0, 30, 0)), material);
+                     MeshShape::Of("box", Vec3(1.0f)).Placed(Vec3(0.8f, 0, 0), Vec3(0, 30, 0)),
+                     material);
             break;
     }
     return subject;
@@ -118,7 +103,7 @@ Subject MaterialPreview(engine::World& world, std::shared_ptr<const engine::Mate
 engine::GameObject* ControllerPreview(
     engine::World& world, std::shared_ptr<const engine::AnimatorController> controller) {
     engine::GameObject* root = world.scene.CreateObject("Figure");
-    AddShape(world, root, "Stand", Shape("cylinder", Vec3(0.8f, 0.05f, 0.8f)), nullptr)
+    AddShape(world, root, "Stand", MeshShape::Of("cylinder", Vec3(0.8f, 0.05f, 0.8f)), nullptr)
         ->castShadow = false;
     std::map<std::string, engine::GameObject*> made{{"", root}};
     for (const engine::CurveBinding& binding : controller->bindings) {
@@ -138,7 +123,7 @@ engine::GameObject* ControllerPreview(
                 const float side =
                     sibling == 0 ? 0.0f : (sibling % 2 ? -0.25f : 0.25f) * ((sibling + 1) / 2);
                 auto* part = AddShape(world, parent, name.c_str(),
-                                      Shape("capsule", Vec3(0.18f, 0.5f, 0.18f)), nullptr);
+                                      MeshShape::Of("capsule", Vec3(0.18f, 0.5f, 0.18f)), nullptr);
                 part->transform->SetLocalPosition({side, 0.3f, 0});
                 it = made.emplace(soFar, part->gameObject).first;
             }
@@ -166,7 +151,10 @@ engine::Bounds BoundsOf(engine::GameObject& root) {
         add(b.Min(), b.Max());
     }
     for (engine::ParticleSystem* p : root.GetComponentsInChildren<engine::ParticleSystem>()) {
-        const float reach = p->startSpeed.max * p->startLifetime.max * 0.4f + p->shapeRadius;
+        // Where the particles are in their first second, when an effect says what it is; a
+        // long-lived spray that drifts further out may leave the picture later.
+        const float reach =
+            p->startSpeed.max * std::min(p->startLifetime.max, 1.0f) * 0.5f + p->shapeRadius;
         const Vec3 at = p->transform->Position();
         add(at - Vec3(reach), at + Vec3(reach));
     }
@@ -183,6 +171,23 @@ float FramingRadius(const engine::Bounds& b) {
     const float longest = std::min(sides[2], std::max(sides[1], 0.25f) * 2.5f);
     return std::max(std::sqrt(sides[0] * sides[0] + sides[1] * sides[1] + longest * longest),
                     0.25f);
+}
+
+// An effect template: particles (and perhaps a text), nothing solid.
+bool IsEffect(engine::GameObject& root) {
+    return !root.GetComponentsInChildren<engine::ParticleSystem>(true).empty() &&
+           root.GetComponentsInChildren<engine::MeshRenderer>(true).empty();
+}
+
+// Effects play over water in the game, and white spray on the pale default sky would hardly
+// show: a pool surface just under the effect's origin, where the water line is.
+void AddWaterBackdrop(engine::World& world, engine::GameObject& effect) {
+    std::shared_ptr<const engine::Material> water = engine::LoadMaterialAsset(WATER_BACKDROP);
+    if (!water) return;  // the asset database has said why
+    auto* surface = AddShape(world, nullptr, "WaterBackdrop",
+                             MeshShape::Of("plane", Vec3(24, 0, 24)).Segmented(48, 48), water);
+    surface->castShadow = false;
+    surface->transform->SetPosition(effect.transform.Position() - Vec3(0, 0.2f, 0));
 }
 
 std::shared_ptr<const engine::Material> DefaultSky() {
@@ -220,6 +225,11 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         return 2;
     }
     if (!subject.root) return 2;  // the parse error is logged already
+    if (kind == "template" && IsEffect(*subject.root)) {
+        subject.frame = BoundsOf(*subject.root);
+        subject.pitch = 22.0f;
+        AddWaterBackdrop(world, *subject.root);
+    }
 
     // The view tool's camera is the only one.
     for (engine::Camera* c : subject.root->GetComponentsInChildren<engine::Camera>(true))
@@ -240,12 +250,23 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     const float radius = FramingRadius(bounds);
     OrbitCamera orbit;
     orbit.pitch = subject.pitch;
-    // Flat things (water surfaces, decks) are seen from higher up; a text is seen from the side
-    // it reads from (its object's -z), a little off its axis.
-    if (bounds.extents.y < 0.1f * std::max(bounds.extents.x, bounds.extents.z)) orbit.pitch = 45.0f;
+    // Flat things (decks) are seen from higher up, and a lane's long water strip from low
+    // behind, looking down its length the way a racer's camera does. A text is seen from the
+    // side it reads from (its object's -z), a little off its axis.
+    float framed = radius;
+    const float across = std::min(bounds.extents.x, bounds.extents.z);
+    const float along = std::max(bounds.extents.x, bounds.extents.z);
+    if (bounds.extents.y < 0.1f * along) {
+        orbit.pitch = 45.0f;
+        if (along > 4.0f * across) {
+            orbit.yaw = bounds.extents.x > bounds.extents.z ? -90.0f : 0.0f;
+            orbit.pitch = 15.0f;
+            framed = across;
+        }
+    }
     if (const auto* text = subject.root->GetComponentInChildren<engine::TextMesh>())
         orbit.yaw = engine::QuatToEuler(text->transform->Rotation()).y + 15.0f;
-    orbit.Frame(bounds.center, radius, camera->fieldOfView);
+    orbit.Frame(bounds.center, framed, camera->fieldOfView);
     camera->nearClip = std::max(0.01f, radius * 0.02f);
     camera->farClip = std::max(1000.0f, radius * 50.0f);
 

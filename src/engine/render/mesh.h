@@ -63,6 +63,26 @@ struct MeshShape {
     Vec3 scale{1.0f};
     Color color;  // vertex colour of this part (multiplies the material colour)
 
+    // Parts in code read as one line: MeshShape::Of("capsule", {0.2f, 0.6f, 0.2f}).Segmented(12, 4)
+    static MeshShape Of(std::string_view shape, const Vec3& size) {
+        MeshShape s;
+        s.shape = std::string(shape);
+        s.size = size;
+        return s;
+    }
+    MeshShape Segmented(int segmentCount, int ringCount) const {
+        MeshShape s = *this;
+        s.segments = segmentCount;
+        s.rings = ringCount;
+        return s;
+    }
+    MeshShape Placed(const Vec3& at, const Vec3& eulerDegrees = Vec3(0.0f)) const {
+        MeshShape s = *this;
+        s.position = at;
+        s.rotation = eulerDegrees;
+        return s;
+    }
+
     friend bool operator==(const MeshShape&, const MeshShape&) = default;
 };
 
