@@ -24,6 +24,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/world.h"
 #include "frontend/orbit_camera.h"
 
@@ -179,15 +181,21 @@ bool IsEffect(engine::GameObject& root) {
            root.GetComponentsInChildren<engine::MeshRenderer>(true).empty();
 }
 
+// A UI element that is not on a canvas yet.
+bool IsScreenElement(engine::GameObject& root) {
+    return root.GetComponent<engine::RectLayout>() && !root.GetComponentInParent<engine::Canvas>();
+}
+
 // Effects play over water in the game, and white spray on the pale default sky would hardly
 // show: a pool surface just under the effect's origin, where the water line is.
-void AddWaterBackdrop(engine::World& world, engine::GameObject& effect) {
+engine::GameObject* AddWaterBackdrop(engine::World& world, const Vec3& effectOrigin) {
     std::shared_ptr<const engine::Material> water = engine::LoadMaterialAsset(WATER_BACKDROP);
-    if (!water) return;  // the asset database has said why
     auto* surface = AddShape(world, nullptr, "WaterBackdrop",
-                             MeshShape::Of("plane", Vec3(24, 0, 24)).Segmented(48, 48), water);
+                             MeshShape::Of("plane", Vec3(24, 0, 24)).Segmented(48, 48),
+                             water);  // none: the asset database has said why, a grey plane
     surface->castShadow = false;
-    surface->transform->SetPosition(effect.transform.Position() - Vec3(0, 0.2f, 0));
+    surface->transform->SetPosition(effectOrigin - Vec3(0, 0.2f, 0));
+    return surface->gameObject;
 }
 
 std::shared_ptr<const engine::Material> DefaultSky() {
@@ -225,10 +233,21 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         return 2;
     }
     if (!subject.root) return 2;  // the parse error is logged already
-    if (kind == "template" && IsEffect(*subject.root)) {
+    engine::GameObject* screenElement = nullptr;
+    if (kind == "template" && IsScreenElement(*subject.root)) {
+        // A piece of a screen (the jump praise, say) is shown on a canvas of its own, over the
+        // water it plays above in the game.
+        engine::GameObject* canvas = world.scene.CreateObject("ViewCanvas");
+        canvas->AddComponent<engine::Canvas>();
+        subject.root->transform.SetParent(&canvas->transform, false);
+        screenElement = subject.root;
+        subject.root = AddWaterBackdrop(world, Vec3(0.0f));
+        subject.frame = engine::Bounds{Vec3(0.0f), Vec3(2.5f, 0.5f, 2.5f)};
+        subject.pitch = 22.0f;
+    } else if (kind == "template" && IsEffect(*subject.root)) {
         subject.frame = BoundsOf(*subject.root);
         subject.pitch = 22.0f;
-        AddWaterBackdrop(world, *subject.root);
+        AddWaterBackdrop(world, subject.root->transform.Position());
     }
 
     // The view tool's camera is the only one.
@@ -270,7 +289,8 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     camera->nearClip = std::max(0.01f, radius * 0.02f);
     camera->farClip = std::max(1000.0f, radius * 50.0f);
 
-    engine::Animator* animator = subject.root->GetComponentInChildren<engine::Animator>(true);
+    engine::Animator* animator = (screenElement ? screenElement : subject.root)
+                                     ->GetComponentInChildren<engine::Animator>(true);
     int state = animator && animator->Controller()
                     ? std::max(animator->Controller()->FindState(animator->CurrentStateName()), 0)
                     : 0;
@@ -312,8 +332,20 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         effect->stopAction = engine::ParticleSystem::StopAction::NONE;
         effects.emplace_back(effect);
     }
+    // A screen element's one-shot animation (a praise popping in and away) plays again after
+    // a short pause.
+    engine::Animator* screenAnimator =
+        screenElement ? screenElement->GetComponentInChildren<engine::Animator>() : nullptr;
+    double finishedFor = 0.0;
     loop.beforeFrame = [&](double seconds) {
         orbit.Update(seconds, *camera);
+        if (screenAnimator && screenAnimator->NormalizedTime() >= 1.0f) {
+            finishedFor += seconds;
+            if (finishedFor > 0.6) {
+                screenAnimator->Play(screenAnimator->CurrentStateName());
+                finishedFor = 0.0;
+            }
+        }
         for (const auto& effect : effects) {
             if (!effect) continue;
             if (!effect->gameObject->ActiveSelf())
