@@ -22,6 +22,33 @@ void OrbitCamera::Frame(const engine::Vec3& target, float radius, float fieldOfV
     distance = std::max(radius, 0.1f) / std::sin(halfFov) * 1.15f;
 }
 
+void OrbitCamera::FrameBox(const engine::Bounds& box, float fieldOfView, float aspect) {
+    constexpr float MARGIN = 0.92f;  // of the half-extent of the view the box may use
+    target_ = box.center;
+    const float tanV =
+        std::tan(std::clamp(fieldOfView, 10.0f, 120.0f) * 0.5f * engine::DEG_TO_RAD) * MARGIN;
+    const float tanH = tanV * std::max(aspect, 0.01f);
+    const engine::Quat toView = glm::inverse(Rotation());
+    // A corner at view-space (x, y, z) relative to the target is seen at depth distance + z;
+    // it fits when |x| <= depth * tanH and |y| <= depth * tanV.
+    float needed = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner((i & 1 ? 1.0f : -1.0f) * box.extents.x,
+                                  (i & 2 ? 1.0f : -1.0f) * box.extents.y,
+                                  (i & 4 ? 1.0f : -1.0f) * box.extents.z);
+        const engine::Vec3 v = toView * corner;
+        needed = std::max({needed, std::abs(v.x) / tanH - v.z, std::abs(v.y) / tanV - v.z});
+    }
+    // Every corner is then in front of the camera, so the camera is outside the box.
+    distance = std::max(needed, 0.1f);
+}
+
+engine::Quat OrbitCamera::Rotation() const { return engine::EulerToQuat({pitch, yaw, 0.0f}); }
+
+engine::Vec3 OrbitCamera::Position() const {
+    return target_ - Rotation() * engine::Vec3(0, 0, distance);
+}
+
 void OrbitCamera::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -55,9 +82,8 @@ void OrbitCamera::Update(double seconds, engine::Camera& camera) {
         if (keys[SDL_SCANCODE_UP]) pitch = std::min(pitch + step, MAX_PITCH);
         if (keys[SDL_SCANCODE_DOWN]) pitch = std::max(pitch - step, MIN_PITCH);
     }
-    const engine::Quat rotation = engine::EulerToQuat({pitch, yaw, 0.0f});
-    camera.transform->SetRotation(rotation);
-    camera.transform->SetPosition(target_ - rotation * engine::Vec3(0, 0, distance));
+    camera.transform->SetRotation(Rotation());
+    camera.transform->SetPosition(Position());
 }
 
 }  // namespace frontend

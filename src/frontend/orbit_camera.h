@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/math.h"
+#include "engine/render/bounds.h"
 
 namespace engine {
 class Camera;
@@ -16,6 +17,13 @@ class OrbitCamera {
 public:
     // Frames a sphere of `radius` around `target` for a camera of `fieldOfView` degrees.
     void Frame(const engine::Vec3& target, float radius, float fieldOfView);
+    // Looks at the centre of `box` from the current yaw and pitch, as close as the camera can
+    // be with every corner inside a view of `fieldOfView` degrees (vertical) and `aspect`
+    // (width / height), less a small margin.
+    void FrameBox(const engine::Bounds& box, float fieldOfView, float aspect);
+    // Where the camera looks from and along, as Update places it.
+    engine::Vec3 Position() const;
+    engine::Quat Rotation() const;
 
     void HandleEvent(const SDL_Event& event);
     // Held arrow keys turn the view; then the camera is placed.

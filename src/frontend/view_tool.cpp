@@ -164,17 +164,6 @@ engine::Bounds BoundsOf(engine::GameObject& root) {
     return engine::Bounds::FromMinMax(lo, hi);
 }
 
-// How much of the subject the camera frames: all of it, except that a long thing (a lane's
-// 400-unit water strip) is shown over a stretch a few times its width, not as a thin line.
-float FramingRadius(const engine::Bounds& b) {
-    Vec3 e = b.extents;
-    float sides[3] = {e.x, e.y, e.z};
-    std::sort(sides, sides + 3);
-    const float longest = std::min(sides[2], std::max(sides[1], 0.25f) * 2.5f);
-    return std::max(std::sqrt(sides[0] * sides[0] + sides[1] * sides[1] + longest * longest),
-                    0.25f);
-}
-
 // An effect template: particles (and perhaps a text), nothing solid.
 bool IsEffect(engine::GameObject& root) {
     return !root.GetComponentsInChildren<engine::ParticleSystem>(true).empty() &&
@@ -266,28 +255,33 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 45.0f;
     const engine::Bounds bounds = subject.frame.value_or(BoundsOf(*subject.root));
-    const float radius = FramingRadius(bounds);
     OrbitCamera orbit;
     orbit.pitch = subject.pitch;
     // Flat things (decks) are seen from higher up, and a lane's long water strip from low
     // behind, looking down its length the way a racer's camera does. A text is seen from the
     // side it reads from (its object's -z), a little off its axis.
-    float framed = radius;
     const float across = std::min(bounds.extents.x, bounds.extents.z);
     const float along = std::max(bounds.extents.x, bounds.extents.z);
-    if (bounds.extents.y < 0.1f * along) {
-        orbit.pitch = 45.0f;
-        if (along > 4.0f * across) {
-            orbit.yaw = bounds.extents.x > bounds.extents.z ? -90.0f : 0.0f;
-            orbit.pitch = 15.0f;
-            framed = across;
-        }
+    const bool flat = bounds.extents.y < 0.1f * along;
+    const bool lane = flat && along > 4.0f * across;
+    if (flat) orbit.pitch = 45.0f;
+    if (lane) {
+        orbit.yaw = bounds.extents.x > bounds.extents.z ? -90.0f : 0.0f;
+        orbit.pitch = 15.0f;
     }
     if (const auto* text = subject.root->GetComponentInChildren<engine::TextMesh>())
         orbit.yaw = engine::QuatToEuler(text->transform->Rotation()).y + 15.0f;
-    orbit.Frame(bounds.center, framed, camera->fieldOfView);
-    camera->nearClip = std::max(0.01f, radius * 0.02f);
-    camera->farClip = std::max(1000.0f, radius * 50.0f);
+    if (lane) {
+        // A stretch of it as wide as the lane, receding into the distance.
+        const float halfTan = std::tan(camera->fieldOfView * 0.5f * engine::DEG_TO_RAD);
+        const float narrowFov =
+            2.0f * std::atan(halfTan * std::min(world.screen.Aspect(), 1.0f)) * engine::RAD_TO_DEG;
+        orbit.Frame(bounds.center, across, narrowFov);
+    } else {
+        orbit.FrameBox(bounds, camera->fieldOfView, world.screen.Aspect());
+    }
+    camera->nearClip = std::max(0.01f, orbit.distance * 0.02f);
+    camera->farClip = std::max(1000.0f, orbit.distance * 50.0f);
 
     engine::Animator* animator = (screenElement ? screenElement : subject.root)
                                      ->GetComponentInChildren<engine::Animator>(true);
