@@ -58,7 +58,7 @@ int RunDesktopWindow(const WindowOptions& options) {
         return code;
     }
     std::string error;
-    auto renderer = GlRenderer::Create(OpenUiFont(), error);
+    auto renderer = GlRenderer::Create(window->Dialect(), OpenUiFont(), error);
     if (!renderer) {
         engine::log::Error("The renderer cannot start: " + error);
         window.reset();

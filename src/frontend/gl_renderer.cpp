@@ -50,11 +50,13 @@ void GlRenderer::Timed(Draw&& draw) {
     stats_.drawMilliseconds += Milliseconds(Clock::now() - start);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::unique_ptr<TextAtlas> atlas,
+std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
+                                               std::unique_ptr<TextAtlas> atlas,
                                                std::string& error) {
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer());
+    renderer->dialect_ = dialect;
     for (const ProgramSource& source : ProgramSources()) {
-        auto program = ShaderProgram::Create(source, ShaderDialect::GL33, error, 0);
+        auto program = ShaderProgram::Create(source, dialect, error, 0);
         if (!program) return nullptr;
         renderer->programs_[Index(source.kind)] = std::move(program);
     }
@@ -248,7 +250,7 @@ ShaderProgram& GlRenderer::Program(ProgramKind kind, int pattern) {
     std::unique_ptr<ShaderProgram>& slot = programs_[Index(kind, pattern)];
     if (!slot) {
         std::string error;
-        slot = ShaderProgram::Create(SourceOf(kind), ShaderDialect::GL33, error, pattern);
+        slot = ShaderProgram::Create(SourceOf(kind), dialect_, error, pattern);
         if (!slot) {
             // Every variant passes the validator in the tests; a driver that still refuses
             // one draws those surfaces without their pattern.

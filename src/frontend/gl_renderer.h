@@ -35,9 +35,10 @@ struct RenderStats {
 
 class GlRenderer final : public engine::FrameRenderer {
 public:
-    // Needs a current GL 3.3 core context. Null with `error` set when a shader fails. `atlas`
-    // may be null (no font): the picture is drawn without text.
-    static std::unique_ptr<GlRenderer> Create(std::unique_ptr<TextAtlas> atlas, std::string& error);
+    // Needs a current context of `dialect`'s API (GL 3.3 core or ES 3.0). Null with `error`
+    // set when a shader fails. `atlas` may be null (no font): the picture is drawn without text.
+    static std::unique_ptr<GlRenderer> Create(ShaderDialect dialect,
+                                              std::unique_ptr<TextAtlas> atlas, std::string& error);
     ~GlRenderer() override;
 
     void Render(engine::World& world) override;
@@ -54,6 +55,8 @@ public:
 
 private:
     GlRenderer() = default;
+
+    ShaderDialect dialect_ = ShaderDialect::GL33;
 
     struct FrameLight {
         engine::Vec3 direction{0, 1, 0};  // towards the light

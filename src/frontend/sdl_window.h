@@ -1,4 +1,5 @@
-// The game window: SDL2 with an OpenGL 3.3 core context, portrait by default, resizable,
+// The game window: SDL2 with an OpenGL 3.3 core context (or, where the driver has none, an
+// OpenGL ES 3.0 one, which the shaders are also written for), portrait by default, resizable,
 // high-DPI aware, with a desktop fullscreen toggle.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "frontend/display_metrics.h"
+#include "frontend/shader_library.h"
 
 namespace frontend {
 
@@ -25,6 +27,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The shading language of the context: GL33, or GLES300 on the fallback.
+    ShaderDialect Dialect() const { return dialect_; }
     DisplayMetrics Metrics() const;
     void ToggleFullscreen();
     bool Fullscreen() const { return fullscreen_; }
@@ -34,9 +38,16 @@ public:
 
 private:
     SdlWindow() = default;
+    enum class Opened { YES, NO_WINDOW, NO_CONTEXT };
+    // Opens the window with a context of `dialect`'s API; on failure `why` has SDL's reason.
+    Opened OpenWith(ShaderDialect dialect, const std::string& title, int width, int height,
+                    std::string& why);
+    void Close();
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;
+    ShaderDialect dialect_ = ShaderDialect::GL33;
 };
 
 }  // namespace frontend

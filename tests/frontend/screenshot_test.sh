@@ -25,18 +25,32 @@ if ! xvfb-run -a "${screen[@]}" true >"$out/xvfb.log" 2>&1; then
     exit 77
 fi
 
-png="$out/fixture.png"
-rm -f "$png"
-# The software renderer, so the picture is the same on every machine. Under the sanitizers,
-# leak checks are off for this run: the GL driver is loaded and unloaded at run time, so what
-# it keeps cannot even be named, let alone suppressed.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a "${screen[@]}" "$tideline" \
-    --content "$fixtures" --data-dir "$out/data" \
-    --screenshot "$png" --after 1.5 view Fixture/ScreenshotScene
-status=$?
-if [ "$status" -ne 0 ] || [ ! -f "$png" ]; then
-    echo "tideline exited with $status and wrote no screenshot"
-    exit 1
-fi
-echo "screenshot: $png"
-TIDELINE_SCREENSHOT_FILE="$png" "$tests" --gtest_filter='ScreenshotFacts.*' --gtest_brief=1
+# The same picture twice: through desktop GL 3.3 core, and through the OpenGL ES 3.0 fallback
+# (the phone's API) that a driver capped below GL 3.3 gets.
+for api in gl33 gles30; do
+    png="$out/fixture-$api.png"
+    log="$out/fixture-$api.log"
+    rm -f "$png"
+    cap=()
+    [ "$api" = gles30 ] && cap=(env MESA_GL_VERSION_OVERRIDE=3.0)
+    # The software renderer, so the picture is the same on every machine. Under the
+    # sanitizers, leak checks are off for this run: the GL driver is loaded and unloaded at run
+    # time, so what it keeps cannot even be named, let alone suppressed.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 \
+        xvfb-run -a "${screen[@]}" "${cap[@]}" "$tideline" \
+        --content "$fixtures" --data-dir "$out/data" \
+        --screenshot "$png" --after 1.5 view Fixture/ScreenshotScene 2>"$log"
+    status=$?
+    cat "$log" >&2
+    if [ "$status" -ne 0 ] || [ ! -f "$png" ]; then
+        echo "$api: tideline exited with $status and wrote no screenshot"
+        exit 1
+    fi
+    if [ "$api" = gles30 ] && ! grep -q "drawing with OpenGL ES 3.0" "$log"; then
+        echo "$api: the run did not fall back to OpenGL ES 3.0"
+        exit 1
+    fi
+    echo "$api screenshot: $png"
+    TIDELINE_SCREENSHOT_FILE="$png" "$tests" --gtest_filter='ScreenshotFacts.*' --gtest_brief=1 ||
+        exit 1
+done
