@@ -65,6 +65,7 @@ Subject MaterialPreview(engine::World& world, std::shared_ptr<const engine::Mate
             // Looking a little up, with a ball for scale, so most of the picture is sky.
             world.renderSettings.skybox.Set(material);
             AddShape(world, root, "Ball", MeshShape::Of("sphere", Vec3(1.0f)), nullptr);
+            subject.frame = engine::Bounds{Vec3(0.0f), Vec3(1.5f)};  // the ball small
             subject.pitch = -8.0f;
             break;
         case engine::ShaderKind::WATER:
@@ -180,7 +181,7 @@ bool IsScreenElement(engine::GameObject& root) {
 engine::GameObject* AddWaterBackdrop(engine::World& world, const Vec3& effectOrigin) {
     std::shared_ptr<const engine::Material> water = engine::LoadMaterialAsset(WATER_BACKDROP);
     auto* surface = AddShape(world, nullptr, "WaterBackdrop",
-                             MeshShape::Of("plane", Vec3(24, 0, 24)).Segmented(48, 48),
+                             MeshShape::Of("plane", Vec3(64, 0, 64)).Segmented(64, 64),
                              water);  // none: the asset database has said why, a grey plane
     surface->castShadow = false;
     surface->transform->SetPosition(effectOrigin - Vec3(0, 0.2f, 0));
