@@ -1,6 +1,7 @@
 // The content checker: the table of assets the game loads by path and what each must contain.
 #include "game/app/content_check.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -39,8 +40,10 @@ std::vector<RequiredContent> BuildRequiredList() {
         ContentRole::SOUND);
     add("Particles/",
         {"Hit", "Start_water", "Start_waterz", "Water_Splash", "Gem_particle", "Confetti",
-         "sparkle", "Amazing_Jump", "Perfect_Jump", "Fantastic_Jump", "Marvelous_Jump"},
+         "sparkle"},
         ContentRole::PARTICLE);
+    add("Particles/", {"Amazing_Jump", "Perfect_Jump", "Fantastic_Jump", "Marvelous_Jump"},
+        ContentRole::PRAISE);
     return list;
 }
 
@@ -176,6 +179,16 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
         case ContentRole::RIVAL:
             CheckController(path, *t, RivalNeeds(), true, problems);
             break;
+        case ContentRole::PRAISE: {
+            // A world object under the overlay's canvas would not be drawn on the screen.
+            const auto& root = t->Objects().front().components;
+            const bool onScreen = std::any_of(root.begin(), root.end(), [](const auto& c) {
+                return c.type->Name() == "RectLayout";
+            });
+            if (!onScreen)
+                problems.push_back({path, "expected a screen element (a RectLayout on its root)"});
+            break;
+        }
         default:
             break;
     }

@@ -22,6 +22,7 @@ enum class ContentRole {
     RIVAL,      // template with the rival animator
     SOUND,      // clip
     PARTICLE,   // template
+    PRAISE,     // template whose root is a screen element: the gameplay overlay parents it
 };
 
 struct RequiredContent {

@@ -95,6 +95,8 @@ TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
       "components": [{"type": "MeshRenderer", "fields": {"material": "Materials/Nowhere"}}]})");
     Write("Prefabs/Enemies/Enemy1", R"({"kind": "template", "name": "Rival"})");
     Write("Particles/Hit", R"({"kind": "template", "name": "Hit", "bogus": 1})");
+    Write("Particles/Perfect_Jump", R"({"kind": "template", "name": "Perfect_Jump",
+      "components": [{"type": "TextMesh", "fields": {"text": "PERFECT!"}}]})");
 
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"Prefabs/Character/Character1",
@@ -108,6 +110,7 @@ TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
           "expected a MeshRenderer with a water material"}},
         {"Prefabs/Enemies/Enemy1", {"has no Animator"}},
         {"Particles/Hit", {"does not load (the log says why)", "missing"}},
+        {"Particles/Perfect_Jump", {"expected a screen element (a RectLayout on its root)"}},
         {"Skybox/SkyBoxNight", {"missing"}},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
