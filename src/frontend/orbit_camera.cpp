@@ -16,12 +16,6 @@ constexpr float MIN_PITCH = -85.0f;
 constexpr float MAX_PITCH = 85.0f;
 }  // namespace
 
-void OrbitCamera::Frame(const engine::Vec3& target, float radius, float fieldOfView) {
-    target_ = target;
-    const float halfFov = std::clamp(fieldOfView, 10.0f, 120.0f) * 0.5f * engine::DEG_TO_RAD;
-    distance = std::max(radius, 0.1f) / std::sin(halfFov) * 1.15f;
-}
-
 void OrbitCamera::FrameBox(const engine::Bounds& box, float fieldOfView, float aspect) {
     constexpr float MARGIN = 0.92f;  // of the half-extent of the view the box may use
     target_ = box.center;

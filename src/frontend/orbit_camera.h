@@ -15,8 +15,6 @@ namespace frontend {
 
 class OrbitCamera {
 public:
-    // Frames a sphere of `radius` around `target` for a camera of `fieldOfView` degrees.
-    void Frame(const engine::Vec3& target, float radius, float fieldOfView);
     // Looks at the centre of `box` from the current yaw and pitch, as close as the camera can
     // be with every corner inside a view of `fieldOfView` degrees (vertical) and `aspect`
     // (width / height), less a small margin.

@@ -182,7 +182,7 @@ engine::GameObject* AddWaterBackdrop(engine::World& world, const Vec3& effectOri
     std::shared_ptr<const engine::Material> water = engine::LoadMaterialAsset(WATER_BACKDROP);
     auto* surface = AddShape(world, nullptr, "WaterBackdrop",
                              MeshShape::Of("plane", Vec3(64, 0, 64)).Segmented(64, 64),
-                             water);  // none: the asset database has said why, a grey plane
+                             water);  // if it failed to load (the log says why): plain grey
     surface->castShadow = false;
     surface->transform->SetPosition(effectOrigin - Vec3(0, 0.2f, 0));
     return surface->gameObject;
@@ -272,15 +272,11 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     }
     if (const auto* text = subject.root->GetComponentInChildren<engine::TextMesh>())
         orbit.yaw = engine::QuatToEuler(text->transform->Rotation()).y + 15.0f;
-    if (lane) {
-        // A stretch of it as wide as the lane, receding into the distance.
-        const float halfTan = std::tan(camera->fieldOfView * 0.5f * engine::DEG_TO_RAD);
-        const float narrowFov =
-            2.0f * std::atan(halfTan * std::min(world.screen.Aspect(), 1.0f)) * engine::RAD_TO_DEG;
-        orbit.Frame(bounds.center, across, narrowFov);
-    } else {
-        orbit.FrameBox(bounds, camera->fieldOfView, world.screen.Aspect());
-    }
+    // A lane is framed over a stretch as long as it is wide, which then recedes into the
+    // distance.
+    const engine::Bounds framed =
+        lane ? engine::Bounds{bounds.center, Vec3(across, bounds.extents.y, across)} : bounds;
+    orbit.FrameBox(framed, camera->fieldOfView, world.screen.Aspect());
     camera->nearClip = std::max(0.01f, orbit.distance * 0.02f);
     camera->farClip = std::max(1000.0f, orbit.distance * 50.0f);
 
@@ -329,8 +325,7 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     }
     // A screen element's one-shot animation (a praise popping in and away) plays again after
     // a short pause.
-    engine::Animator* screenAnimator =
-        screenElement ? screenElement->GetComponentInChildren<engine::Animator>() : nullptr;
+    engine::Animator* screenAnimator = screenElement ? animator : nullptr;
     double finishedFor = 0.0;
     loop.beforeFrame = [&](double seconds) {
         orbit.Update(seconds, *camera);
