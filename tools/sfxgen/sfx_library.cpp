@@ -308,8 +308,10 @@ Buffer Splash(const SplashShape& shape) {
         return u < 0.35 ? Glide(u, shape.lowHz, shape.highHz, 0.35)
                         : Glide(u - 0.35, shape.highHz, shape.endHz, 0.65);
     };
+    // The decay is still audible when the noise stops at `length`: the last fifth fades it out
+    // so the spray does not end in a cut.
     auto envelope = [&](double t) {
-        return SmoothStep(t / shape.rise) *
+        return SmoothStep(t / shape.rise) * SmoothStep((shape.length - t) / (0.2 * shape.length)) *
                (t < shape.rise ? 1.0 : std::exp(-(t - shape.rise) / shape.decay));
     };
     AddBandNoise(out, noise, Colour::PINK, 0.0, shape.length, 0.9, centre, envelope, 1.0f);
