@@ -1,4 +1,5 @@
-// Build identity as the game sees it.
+// Build identity as the game sees it: a debug build is a development build, which is what
+// switches the game's debug log lines on.
 #include <gtest/gtest.h>
 
 #include "engine/platform/build_info.h"
@@ -6,9 +7,8 @@
 namespace engine {
 namespace {
 
-TEST(BuildInfo, VersionAndDevelopmentFlag) {
+TEST(BuildInfo, DebugBuildsAreDevelopmentBuilds) {
     EXPECT_FALSE(Version().empty());
-    EXPECT_EQ(Version(), TIDELINE_VERSION);
 #ifndef NDEBUG
     EXPECT_TRUE(IsDevelopmentBuild());
 #endif

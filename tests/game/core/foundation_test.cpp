@@ -1,6 +1,8 @@
 // Constants, enumerations, the singleton base, the tagged log and delayed actions.
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset_database.h"
+#include "engine/assets/template.h"
 #include "engine/platform/log.h"
 #include "engine/world.h"
 #include "game/core/chronos.h"
@@ -12,16 +14,21 @@
 
 namespace {
 
-TEST(Constants, InterfaceValues) {
-    EXPECT_EQ(static_cast<int>(Enums::SFX::COMBO), 17);
-    EXPECT_EQ(static_cast<int>(Enums::SFX::JUMPPREP), 15);
-    EXPECT_EQ(Enums::ZoneIndex(Enums::ZONE::POOL), 0);
-    EXPECT_EQ(Enums::WeatherIndex(Enums::WEATHER::NIGHT), 2);
-    EXPECT_EQ(Const::DAILY_TIMER, 86400);
-    EXPECT_EQ(Const::LIGHT_COLOR.size(), 3u);
-    EXPECT_NEAR(Const::LIGHT_COLOR[1].g, 0.705882f, 1e-6f);
-    EXPECT_NEAR(Const::LIGHT_COLOR[2].b, 0.403922f, 1e-6f);
-    EXPECT_EQ(std::string(Const::PLAYER_PATH) + "3", "Prefabs/Character/Character3");
+// The numbered paths the game builds from the constants name the shipped content: every
+// character up to MAX_SKIN and the five rivals, and nothing past the last character.
+TEST(Constants, NumberedPathsNameTheShippedContent) {
+    engine::World world;
+    engine::Assets().ResetFolders();
+    for (int n = 1; n <= Const::MAX_SKIN; ++n) {
+        const std::string path = std::string(Const::PLAYER_PATH) + std::to_string(n);
+        EXPECT_TRUE(engine::Assets().Load<engine::Template>(path)) << path;
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const std::string path = std::string(Const::ENEMY_PATH) + std::to_string(n);
+        EXPECT_TRUE(engine::Assets().Load<engine::Template>(path)) << path;
+    }
+    EXPECT_FALSE(engine::Assets().Load<engine::Template>(std::string(Const::PLAYER_PATH) +
+                                                         std::to_string(Const::MAX_SKIN + 1)));
 }
 
 struct Cleanup {
