@@ -1,4 +1,5 @@
-// Calendar arithmetic, ISO parsing and formatting, and the two clock modes.
+// Calendar arithmetic, ISO parsing and formatting, the system zone's offsets, and the two clock
+// modes.
 #include "engine/platform/local_clock.h"
 
 #include <algorithm>
@@ -70,6 +71,79 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
     return true;
 }
 
+// "+HH:MM" or "+HH:MM:SS" (or with "-"), in seconds; the hours below 24.
+std::optional<int> ParseOffset(std::string_view text) {
+    if (text.size() != 6 && text.size() != 9) return std::nullopt;
+    if ((text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+    if (text.size() == 9 && text[6] != ':') return std::nullopt;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!ReadDigits(text, 1, 2, hours) || !ReadDigits(text, 4, 2, minutes) ||
+        (text.size() == 9 && !ReadDigits(text, 7, 2, seconds)))
+        return std::nullopt;
+    if (hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
+    const int magnitude = hours * 3600 + minutes * 60 + seconds;
+    return text[0] == '-' ? -magnitude : magnitude;
+}
+
+// The fields read as UTC, for any year: unlike EpochUtcFromDateTime this never refuses, so it
+// can tell how far past the supported range a zone's reading lies.
+std::int64_t FieldsAsUtc(const LocalDateTime& fields) {
+    return DaysFromCivil(fields.year, fields.month, fields.day) * SECONDS_PER_DAY +
+           fields.hour * 3600 + fields.minute * 60 + fields.second;
+}
+
+// The system zone's reading of `instant`; false when the C library cannot convert it. The
+// offset is worked out from the fields rather than taken from tm_gmtoff, which is not standard.
+bool SystemReading(std::int64_t instant, LocalDateTime& reading) {
+    const auto timeValue = static_cast<std::time_t>(instant);
+    std::tm local{};
+    if (!localtime_r(&timeValue, &local)) return false;
+    reading.year = local.tm_year + 1900;
+    reading.month = local.tm_mon + 1;
+    reading.day = local.tm_mday;
+    reading.hour = local.tm_hour;
+    reading.minute = local.tm_min;
+    // localtime_r may report a leap second as :60; the game never wants to see one.
+    reading.second = std::min(local.tm_sec, 59);
+    reading.epochSeconds = instant;
+    reading.utcOffsetSeconds = static_cast<int>(FieldsAsUtc(reading) - instant);
+    return true;
+}
+
+int SystemOffsetAt(std::int64_t instant) {
+    LocalDateTime reading;
+    return SystemReading(instant, reading) ? reading.utcOffsetSeconds : 0;
+}
+
+// A reading of an instant already in the supported range. Near its ends the zone's offset can
+// push the fields past them (New Year 10000 in a zone ahead of UTC); the fields then stop at the
+// end, as ToIso() must keep four year digits.
+LocalDateTime SystemReadingInRange(std::int64_t instant) {
+    LocalDateTime reading;
+    if (!SystemReading(instant, reading)) return DateTimeFromEpochUtc(instant);
+    const std::int64_t fields = FieldsAsUtc(reading);
+    const std::int64_t excess = fields > MAX_EPOCH_SECONDS   ? fields - MAX_EPOCH_SECONDS
+                                : fields < MIN_EPOCH_SECONDS ? fields - MIN_EPOCH_SECONDS
+                                                             : 0;
+    if (excess != 0 && !SystemReading(instant - excess, reading))
+        return DateTimeFromEpochUtc(instant);
+    return reading;
+}
+
+// The instant whose system-zone reading is `localAsUtc` (local fields read as UTC), with the
+// rules of LocalClock::FromLocalFields for repeated and skipped readings.
+std::int64_t SystemInstantOfLocal(std::int64_t localAsUtc) {
+    // Every zone is less than a day from UTC and none changes its offset twice within two days,
+    // so the offsets in force a day either side are the only candidates.
+    const int before = SystemOffsetAt(localAsUtc - SECONDS_PER_DAY);
+    const int after = SystemOffsetAt(localAsUtc + SECONDS_PER_DAY);
+    // Of two instants with the same reading, the one with the larger offset comes first.
+    for (const int offset : {std::max(before, after), std::min(before, after)})
+        if (SystemOffsetAt(localAsUtc - offset) == offset) return localAsUtc - offset;
+    // No instant has this reading: the clocks jumped over it, from `before` to `after`.
+    return localAsUtc - before;
+}
+
 }  // namespace
 
 std::string LocalDateTime::ToIso() const {
@@ -77,6 +151,18 @@ std::string LocalDateTime::ToIso() const {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
                   minute, second);
     return buffer;
+}
+
+std::string LocalDateTime::ToText() const {
+    const int magnitude = utcOffsetSeconds < 0 ? -utcOffsetSeconds : utcOffsetSeconds;
+    char offset[16];
+    if (magnitude % 60 == 0)
+        std::snprintf(offset, sizeof offset, "%c%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+',
+                      magnitude / 3600, magnitude / 60 % 60);
+    else
+        std::snprintf(offset, sizeof offset, "%c%02d:%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+',
+                      magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
+    return ToIso() + offset;
 }
 
 LocalDateTime DateTimeFromEpochUtc(std::int64_t epochSeconds) {
@@ -125,27 +211,43 @@ std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
     return fields;
 }
 
+std::optional<LocalDateTime> ParseDateTimeWithOffset(std::string_view text) {
+    if (text.size() < 20) return std::nullopt;
+    auto fields = ParseDateTime(text.substr(0, 19));
+    if (!fields) return std::nullopt;
+    const std::string_view suffix = text.substr(19);
+    const std::optional<int> offset = suffix == "Z" ? 0 : ParseOffset(suffix);
+    if (!offset) return std::nullopt;
+    fields->utcOffsetSeconds = *offset;
+    fields->epochSeconds -= *offset;
+    if (fields->epochSeconds < MIN_EPOCH_SECONDS || fields->epochSeconds > MAX_EPOCH_SECONDS)
+        return std::nullopt;
+    return fields;
+}
+
 LocalClock::LocalClock() : LocalClock(&SystemSeconds) {}
 
 LocalClock::LocalClock(SystemSecondsSource source) : source_(source ? source : &SystemSeconds) {}
 
 LocalDateTime LocalClock::Now() const {
-    if (manual_) return DateTimeFromEpochUtc(manualSeconds_);
+    return At(manual_ ? manualSeconds_ : ClampedWholeSeconds(source_() + systemOffset_));
+}
 
-    const std::int64_t instant = ClampEpoch(ClampedWholeSeconds(source_() + systemOffset_));
-    const auto timeValue = static_cast<std::time_t>(instant);
-    std::tm local{};
-    if (!localtime_r(&timeValue, &local)) return DateTimeFromEpochUtc(instant);
-    LocalDateTime result;
-    result.year = local.tm_year + 1900;
-    result.month = local.tm_mon + 1;
-    result.day = local.tm_mday;
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    // localtime_r may report a leap second as :60; the game never wants to see one.
-    result.second = std::min(local.tm_sec, 59);
-    result.epochSeconds = instant;
-    return result;
+LocalDateTime LocalClock::At(std::int64_t epochSeconds) const {
+    epochSeconds = ClampEpoch(epochSeconds);
+    return manual_ ? DateTimeFromEpochUtc(epochSeconds) : SystemReadingInRange(epochSeconds);
+}
+
+std::optional<LocalDateTime> LocalClock::FromLocalFields(const LocalDateTime& fields) const {
+    const auto asUtc = EpochUtcFromDateTime(fields);
+    if (!asUtc) return std::nullopt;
+    return At(manual_ ? *asUtc : SystemInstantOfLocal(*asUtc));
+}
+
+std::optional<LocalDateTime> LocalClock::FromText(std::string_view text) const {
+    if (const auto zoned = ParseDateTimeWithOffset(text)) return At(zoned->epochSeconds);
+    if (const auto local = ParseDateTime(text)) return FromLocalFields(*local);
+    return std::nullopt;
 }
 
 bool LocalClock::SetNow(const LocalDateTime& fields) {

@@ -265,10 +265,10 @@ void SqliteStore::OpenFile() {
     if (fs::exists(fs::symlink_status(file, ec))) {
         const fs::file_status status = fs::status(file, ec);
         Connection found;
+        // An empty file is what a kill during the very first open leaves behind; SQLite reads
+        // it as a valid empty database (replaying a log beside it, if any), so it is not bad.
         if (!fs::is_regular_file(status)) {
             found.Fail(Fault::UNREADABLE, "not a regular file");
-        } else if (fs::file_size(file, ec) == 0 && !ec) {
-            found.Fail(Fault::UNREADABLE, "empty file");
         } else if (OpenChecked(file, found) && Attach(found.db, found.reason)) {
             found.db = nullptr;
             return;

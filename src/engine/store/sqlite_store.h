@@ -21,8 +21,9 @@ namespace engine {
 class SqliteStore : public KeyValueStore {
 public:
     // Never throws and never fails: an unreadable file is moved aside (with one warning) and a
-    // fresh one started; when no file can be used at all the store keeps its values in memory
-    // only (with one error line) and IsPersistent() is false.
+    // fresh one started; an empty file is not unreadable but an empty store, and opens quietly.
+    // When no file can be used at all the store keeps its values in memory only (with one error
+    // line) and IsPersistent() is false.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
 
     ~SqliteStore() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform_services.h"
 #include "engine/store/prefs.h"
 
 namespace Quarvel {
@@ -35,6 +36,19 @@ double StoredValueExt::GetDouble(std::string_view key, double defaultValue) {
         return defaultValue;
     }
     return value;
+}
+
+void StoredValueExt::SetDateTime(std::string_view key, const engine::LocalDateTime& value) {
+    engine::Prefs().SetString(key, value.ToText());
+}
+
+engine::LocalDateTime StoredValueExt::GetDateTime(std::string_view key,
+                                                  const engine::LocalDateTime& defaultValue) {
+    const std::string text = engine::Prefs().GetString(key);
+    if (text.empty()) return defaultValue;
+    if (auto value = engine::Platform().clock.FromText(text)) return *value;
+    engine::log::Warning("Stored value \"" + std::string(key) + "\" is not a date-time: " + text);
+    return defaultValue;
 }
 
 }  // namespace Quarvel

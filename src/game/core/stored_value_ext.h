@@ -1,8 +1,11 @@
-// Booleans and doubles on top of the preferences store, which holds only ints, floats and texts.
-// A boolean is the integer 1 (true) or 0; a double is its shortest round-trip text.
+// Booleans, doubles and date-times on top of the preferences store, which holds only ints,
+// floats and texts. A boolean is the integer 1 (true) or 0; a double is its shortest round-trip
+// text; a date-time is its text with the UTC offset (LocalDateTime::ToText).
 #pragma once
 
 #include <string_view>
+
+#include "engine/platform/local_clock.h"
 
 namespace Quarvel {
 
@@ -20,6 +23,15 @@ public:
     // An empty stored text reads 0; a text that is not a number reads `defaultValue` (with a
     // warning) instead of failing.
     static double GetDouble(std::string_view key, double defaultValue = 0.0);
+
+    // Stored with its offset, so it names the same instant after a restart in another zone or on
+    // the other side of a daylight-saving change.
+    static void SetDateTime(std::string_view key, const engine::LocalDateTime& value);
+    // The stored instant as a reading of the platform clock (its zone now). `defaultValue` when
+    // the key is absent or its text empty, and (with a warning) when the text is no date-time.
+    // A text without an offset, as stored before texts carried one, is read as local time.
+    static engine::LocalDateTime GetDateTime(std::string_view key,
+                                             const engine::LocalDateTime& defaultValue);
 };
 
 }  // namespace Quarvel

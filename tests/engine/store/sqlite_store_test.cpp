@@ -148,6 +148,35 @@ TEST_F(SqliteStoreTest, RowsThatDoNotDecodeAreSkippedWithOneWarning) {
     EXPECT_EQ(SqliteStore::Open(file)->GetInt("too-big"), 2);
 }
 
+// A kill during the very first open leaves an empty file, perhaps with an empty log and index.
+TEST_F(SqliteStoreTest, EmptyFileOpensQuietlyAsAnEmptyStore) {
+    for (const bool withCompanions : {false, true}) {
+        SCOPED_TRACE(withCompanions ? "with empty -wal and -shm" : "file alone");
+        WriteBytes(file, "");
+        if (withCompanions) {
+            WriteBytes(file.string() + "-wal", "");
+            WriteBytes(file.string() + "-shm", "");
+        }
+        log::Capture capture;
+        {
+            auto store = SqliteStore::Open(file);
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->KeyCount(), 0u);
+            store->SetInt("gems", 7);
+            store->SetString("name", "Mira");
+        }
+        auto reopened = SqliteStore::Open(file);
+        EXPECT_EQ(reopened->GetInt("gems"), 7);
+        EXPECT_EQ(reopened->GetString("name"), "Mira");
+        EXPECT_TRUE(capture.Lines().empty()) << capture.Lines()[0].text;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+                << entry.path();
+        reopened.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    }
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -163,7 +192,6 @@ const std::vector<BadFile>& BadFiles() {
              WriteBytes(f.string() + "-wal", Garbage(5000, 2));
              WriteBytes(f.string() + "-shm", Garbage(32768, 3));
          }},
-        {"zero-length file", [](const fs::path& f) { WriteBytes(f, ""); }},
         {"directory",
          [](const fs::path& f) {
              fs::create_directory(f);

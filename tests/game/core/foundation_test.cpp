@@ -102,6 +102,14 @@ TEST(QeLogTest, LineShapesAndSwitch) {
     EXPECT_EQ(capture.Lines()[3].text, "[Qe >> CHRONOS >> UTILITY]: tick");
 }
 
+TEST(QeLogTest, DateTimeIsLoggedWithItsOffset) {
+    Cleanup cleanup;
+    engine::log::Capture capture;
+    QeLog::D(engine::LocalDateTime{2026, 11, 1, 1, 30, 0, 1793514600, -18000}, "SaveData");
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "[Qe >> SAVEDATA >> DEBUG]: 2026-11-01T01:30:00-05:00");
+}
+
 TEST(KvbTest, ErrorsAlwaysOthersOnlyInDebugBuilds) {
     Cleanup cleanup;
     engine::log::Capture capture;

@@ -1,19 +1,33 @@
-// Booleans, doubles and the write-through flag collection over the preferences store.
+// Booleans, doubles, date-times and the write-through flag collection over the preferences
+// store.
 #include <gtest/gtest.h>
 
+#include "../../engine/platform/time_zone_override.h"
+#include "../../engine/store/temp_folder.h"
+#include "engine/platform/log.h"
+#include "engine/platform/platform_services.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
+#include "engine/store/sqlite_store.h"
 #include "game/core/bool_collection.h"
 #include "game/core/stored_value_ext.h"
 
 namespace {
 
+using engine::testing::TimeZoneOverride;
 using Quarvel::StoredValueExt;
 
 class StoredValuesTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>()); }
-    void TearDown() override { engine::SetPrefs(std::move(previous)); }
+    // Date-times are read through the platform clock, which starts out following the system.
+    void SetUp() override {
+        engine::ResetPlatformForTests();
+        previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+    }
+    void TearDown() override {
+        engine::SetPrefs(std::move(previous));
+        engine::ResetPlatformForTests();
+    }
     engine::KeyValueStore& prefs() { return engine::Prefs(); }
     std::unique_ptr<engine::KeyValueStore> previous;
 };
@@ -40,6 +54,49 @@ TEST_F(StoredValuesTest, DoubleRoundTripsAndReadsDefaults) {
     }
     prefs().SetString("junk", "12abc");
     EXPECT_EQ(StoredValueExt::GetDouble("junk", 4.0), 4.0);
+}
+
+// The daily chest's deadline is read at every start and written back at every quit; on a
+// device that travels, or whose clocks change for the summer, it must stay the same instant.
+TEST_F(StoredValuesTest, DateTimeKeepsItsInstantOverRestartsInOtherZones) {
+    engine::testing::TempFolder folder;
+    const auto file = folder.Path() / "prefs.db";
+    // The second of the two 01:30s on the night New York's clocks go back: its fields alone
+    // would read back as the first, an hour early, even in New York.
+    constexpr std::int64_t DEADLINE = 1793514600;
+    {
+        TimeZoneOverride zone("America/New_York");
+        engine::SetPrefs(engine::SqliteStore::Open(file));
+        StoredValueExt::SetDateTime("nextDailyReward", engine::Platform().clock.At(DEADLINE));
+    }
+    for (const char* name : {"America/New_York", "America/New_York", "Europe/Berlin",
+                             "Asia/Kolkata", "Australia/Lord_Howe", "Pacific/Kiritimati", "UTC"}) {
+        SCOPED_TRACE(name);
+        TimeZoneOverride zone(name);
+        engine::SetPrefs(engine::SqliteStore::Open(file));
+        const engine::LocalDateTime fallback = engine::Platform().clock.At(0);
+        const engine::LocalDateTime read = StoredValueExt::GetDateTime("nextDailyReward", fallback);
+        EXPECT_EQ(read, engine::Platform().clock.At(DEADLINE)) << read.ToText();
+        StoredValueExt::SetDateTime("nextDailyReward", read);
+    }
+    engine::SetPrefs(nullptr);
+}
+
+TEST_F(StoredValuesTest, DateTimeReadsOldLocalTextsAndFallsBackOnEmptyOrJunk) {
+    TimeZoneOverride zone("Asia/Kolkata");
+    const engine::LocalDateTime fallback = engine::Platform().clock.At(42);
+    prefs().SetString("old", "2026-12-24T08:00:00");  // a local time, as stored before offsets
+    EXPECT_EQ(StoredValueExt::GetDateTime("old", fallback).ToText(), "2026-12-24T08:00:00+05:30");
+
+    engine::log::Capture capture;
+    EXPECT_EQ(StoredValueExt::GetDateTime("absent", fallback), fallback);
+    prefs().SetString("empty", "");
+    EXPECT_EQ(StoredValueExt::GetDateTime("empty", fallback), fallback);
+    EXPECT_TRUE(capture.Lines().empty());
+    prefs().SetString("junk", "24/12/2026 08:00");
+    EXPECT_EQ(StoredValueExt::GetDateTime("junk", fallback), fallback);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Count("\"junk\" is not a date-time"), 1) << capture.Lines()[0].text;
 }
 
 TEST_F(StoredValuesTest, BoolCollectionWritesNumberedKeysAndReadsOnlyItsArray) {
