@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,18 @@ TEST_F(UiDrawListTest, CanvasGroupsMultiplyAlphaAndCanLetHitsThrough) {
 
     inner->SetEnabled(false);  // a disabled group does nothing
     EXPECT_TRUE(BuildDrawList(world.scene).items[0].raycastTarget);
+
+    // An overshooting curve reads as its end of 0..1: two negatives do not make a visible one.
+    inner->SetEnabled(true);
+    const struct {
+        float outer, inner, alpha;
+    } overshoots[] = {{-0.2f, -0.5f, 0.0f}, {1.3f, 0.5f, 0.4f}, {NAN, 1.0f, 0.0f}};
+    for (const auto& c : overshoots) {
+        outer->alpha = c.outer;
+        inner->alpha = c.inner;
+        EXPECT_FLOAT_EQ(BuildDrawList(world.scene).items[0].color.a, c.alpha)
+            << c.outer << " x " << c.inner;
+    }
 }
 
 TEST_F(UiDrawListTest, MasksClipTheirSubtreeAndHitsOutsideTheClipMiss) {
