@@ -165,12 +165,6 @@ private:
     std::vector<VisitedWidget> selectables_;
 };
 
-bool HasCanvasAbove(const GameObject& object) {
-    for (const Transform* t = object.transform.Parent(); t; t = t->Parent())
-        if (t->Owner().GetComponent<Canvas>()) return true;
-    return false;
-}
-
 }  // namespace
 
 UiDrawList BuildDrawList(const Scene& scene) { return BuildDrawList(scene, CurrentScreen()); }
