@@ -86,7 +86,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
             swim = !swim;
             for (auto* a : racers.animators) a->SetBool("Swim", swim);
         }
-        racers.world.animation.Advance(1.0f / 30.0f);
+        racers.world.animation.Advance(1.0f / 30.0f, 1.0f / 30.0f);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));  // animator-frames
 }

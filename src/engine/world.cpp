@@ -61,7 +61,7 @@ void World::Frame(double realDelta) {
 
     // 7. Tweens, then animation sampling.
     tweens.Advance(time.deltaTime, time.unscaledDeltaTime);
-    animation.Advance(time.deltaTime);
+    animation.Advance(time.deltaTime, time.unscaledDeltaTime);
 
     // 8. LateUpdate.
     scene.ForEachRunning([](Component& c) { c.LateUpdate(); });

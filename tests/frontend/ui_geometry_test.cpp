@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -118,6 +120,25 @@ TEST_F(UiGeometryTest, SkipsWhatCannotShow) {
     const std::vector<UiVertex> v = Build(list);
     ASSERT_EQ(v.size(), 4u);  // no font: the label is left out
     EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::RECT));  // a sprite not there
+}
+
+// A scene's canvas group and image colour reach the quads only through the draw list.
+TEST_F(UiGeometryTest, CanvasGroupAlphaAndImageColourOfASceneReachTheVertices) {
+    engine::GameObject* root = world.scene.CreateObject("Canvas");
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* screenObject = world.scene.CreateObject("Pause", &root->transform);
+    screenObject->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    engine::GameObject* panel = world.scene.CreateObject("Panel", &screenObject->transform);
+    panel->AddComponent<engine::Image>()->color = {0.2f, 0.4f, 0.6f, 0.8f};
+
+    const std::vector<UiVertex> v = Build(engine::BuildDrawList(world.scene, screen));
+    ASSERT_EQ(v.size(), 4u);
+    for (const UiVertex& vertex : v) {
+        EXPECT_FLOAT_EQ(vertex.color[0], 0.2f);
+        EXPECT_FLOAT_EQ(vertex.color[1], 0.4f);
+        EXPECT_FLOAT_EQ(vertex.color[2], 0.6f);
+        EXPECT_FLOAT_EQ(vertex.color[3], 0.4f);
+    }
 }
 
 }  // namespace

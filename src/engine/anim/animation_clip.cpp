@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/anim/asset_json.h"
 
@@ -32,23 +33,98 @@ std::vector<V> AutoTangents(const std::vector<float>& times, const std::vector<V
     return out;
 }
 
+struct PropertyInfo {
+    CurveProperty property;
+    const char* name;
+    int width;
+};
+
+constexpr PropertyInfo PROPERTIES[] = {
+    {CurveProperty::POSITION, "position", 3},
+    {CurveProperty::ROTATION, "rotation", 3},
+    {CurveProperty::SCALE, "scale", 3},
+    {CurveProperty::ANCHORED_POSITION, "anchoredPosition", 2},
+    {CurveProperty::SIZE_DELTA, "sizeDelta", 2},
+    {CurveProperty::ALPHA, "alpha", 1},
+    {CurveProperty::COLOR, "color", 4},
+};
+
+const PropertyInfo* Info(CurveProperty property) {
+    for (const PropertyInfo& info : PROPERTIES)
+        if (info.property == property) return &info;
+    return nullptr;
+}
+
+const PropertyInfo* InfoNamed(std::string_view name) {
+    for (const PropertyInfo& info : PROPERTIES)
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+std::string PropertyChoices() {
+    std::string out;
+    const size_t count = std::size(PROPERTIES);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) out += i + 1 == count ? " or " : ", ";
+        out += PROPERTIES[i].name;
+    }
+    return out;
+}
+
+std::vector<Vec4> Widen(const std::vector<Vec3>& values) {
+    std::vector<Vec4> out;
+    out.reserve(values.size());
+    for (const Vec3& v : values) out.emplace_back(v, 0.0f);
+    return out;
+}
+
+// One key value of a property `width` numbers wide. Colours may leave out alpha (opaque).
+Vec4 ReadKeyValue(const Json& value, const std::string& path, CurveProperty property, int width) {
+    using namespace asset_json;
+    if (width == 1) return Vec4(Number(value, path), 0.0f, 0.0f, 0.0f);
+    if (property == CurveProperty::COLOR) {
+        if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+            Fail(path, "expected [r, g, b] or [r, g, b, a]");
+        Vec4 c(1.0f);
+        for (size_t i = 0; i < value.size(); ++i)
+            c[static_cast<int>(i)] = Number(value[i], Child(path, i));
+        return c;
+    }
+    if (width == 2) {
+        if (!value.is_array() || value.size() != 2) Fail(path, "expected [x, y]");
+        return Vec4(Number(value[0], Child(path, size_t{0})),
+                    Number(value[1], Child(path, size_t{1})), 0.0f, 0.0f);
+    }
+    return Vec4(Vector3(value, path), 0.0f);
+}
+
+const char* KeyShape(CurveProperty property, int width) {
+    if (property == CurveProperty::COLOR) return "[time, [r, g, b, a]]";
+    if (width == 1) return "[time, value]";
+    if (width == 2) return "[time, [x, y]]";
+    return "[time, [x, y, z]]";
+}
+
 }  // namespace
 
 const char* CurvePropertyName(CurveProperty property) {
-    switch (property) {
-        case CurveProperty::POSITION:
-            return "position";
-        case CurveProperty::ROTATION:
-            return "rotation";
-        case CurveProperty::SCALE:
-            return "scale";
-    }
-    return "?";
+    const PropertyInfo* info = Info(property);
+    return info ? info->name : "?";
+}
+
+int CurvePropertyWidth(CurveProperty property) {
+    const PropertyInfo* info = Info(property);
+    return info ? info->width : 4;
 }
 
 AnimationCurve::AnimationCurve(std::string path, CurveProperty property,
                                CurveInterpolation interpolation, std::vector<float> times,
-                               std::vector<Vec3> values)
+                               const std::vector<Vec3>& values)
+    : AnimationCurve(std::move(path), property, interpolation, std::move(times), Widen(values)) {}
+
+AnimationCurve::AnimationCurve(std::string path, CurveProperty property,
+                               CurveInterpolation interpolation, std::vector<float> times,
+                               std::vector<Vec4> values)
     : path_(std::move(path)),
       property_(property),
       interpolation_(interpolation),
@@ -57,8 +133,8 @@ AnimationCurve::AnimationCurve(std::string path, CurveProperty property,
     assert(!times_.empty() && times_.size() == values_.size());
     if (property_ == CurveProperty::ROTATION) {
         rotations_.reserve(values_.size());
-        for (const Vec3& euler : values_) {
-            Quat q = EulerToQuat(euler);
+        for (const Vec4& euler : values_) {
+            Quat q = EulerToQuat(Vec3(euler));
             // q and -q are one rotation; keeping neighbours in one hemisphere makes every
             // segment (and the smooth tangents) follow the shorter arc.
             if (!rotations_.empty() && glm::dot(rotations_.back(), q) < 0.0f) q = -q;
@@ -91,7 +167,7 @@ bool AnimationCurve::Locate(float time, size_t& key, float& fraction) const {
     return true;
 }
 
-Vec3 AnimationCurve::SampleVector(float time) const {
+Vec4 AnimationCurve::SampleValue(float time) const {
     assert(property_ != CurveProperty::ROTATION);
     size_t i = 0;
     float s = 0.0f;
@@ -142,15 +218,9 @@ void ReadAnimationClip(const Json& doc, const std::string& jsonPath, AnimationCl
         const Json* propertyJson = Member(curve, "property");
         if (!propertyJson) Fail(path, "missing \"property\"");
         const std::string propertyName = Text(*propertyJson, Child(path, "property"));
-        CurveProperty property;
-        if (propertyName == "position")
-            property = CurveProperty::POSITION;
-        else if (propertyName == "rotation")
-            property = CurveProperty::ROTATION;
-        else if (propertyName == "scale")
-            property = CurveProperty::SCALE;
-        else
-            Fail(Child(path, "property"), "expected position, rotation or scale");
+        const PropertyInfo* info = InfoNamed(propertyName);
+        if (!info) Fail(Child(path, "property"), "expected " + PropertyChoices());
+        const CurveProperty property = info->property;
 
         CurveInterpolation interpolation = CurveInterpolation::LINEAR;
         if (const Json* interp = Member(curve, "interpolation")) {
@@ -170,20 +240,23 @@ void ReadAnimationClip(const Json& doc, const std::string& jsonPath, AnimationCl
         const std::string keysPath = Child(path, "keys");
         if (!keys) Fail(path, "missing \"keys\"");
         if (!keys->is_array() || keys->empty())
-            Fail(keysPath, "expected a list of [time, [x, y, z]] keys");
+            Fail(keysPath,
+                 std::string("expected a list of ") + KeyShape(property, info->width) + " keys");
         std::vector<float> times;
-        std::vector<Vec3> values;
+        std::vector<Vec4> values;
         for (size_t k = 0; k < keys->size(); ++k) {
             const Json& key = (*keys)[k];
             const std::string keyPath = Child(keysPath, k);
-            if (!key.is_array() || key.size() != 2) Fail(keyPath, "expected [time, [x, y, z]]");
+            if (!key.is_array() || key.size() != 2)
+                Fail(keyPath, std::string("expected ") + KeyShape(property, info->width));
             const std::string timePath = Child(keyPath, size_t{0});
             const float t = Number(key[0], timePath);
             if (t < 0.0f || t > clip.length)
                 Fail(timePath, "key time outside the clip (0 to its length)");
             if (!times.empty() && t <= times.back()) Fail(timePath, "key times must increase");
             times.push_back(t);
-            values.push_back(Vector3(key[1], Child(keyPath, size_t{1})));
+            values.push_back(
+                ReadKeyValue(key[1], Child(keyPath, size_t{1}), property, info->width));
         }
         clip.curves.emplace_back(std::move(targetPath), property, interpolation, std::move(times),
                                  std::move(values));

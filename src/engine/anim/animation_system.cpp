@@ -7,12 +7,14 @@
 
 namespace engine {
 
-void AnimationSystem::Advance(float gameDelta) {
+void AnimationSystem::Advance(float gameDelta, float realDelta) {
     ++passDepth_;
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = animators_[i].Get();
-        if (animator && animator->IsActiveAndEnabled()) animator->Advance(gameDelta);
+        if (!animator || !animator->IsActiveAndEnabled()) continue;
+        animator->Advance(animator->updateMode == AnimatorUpdateMode::UNSCALED_TIME ? realDelta
+                                                                                    : gameDelta);
     }
     if (--passDepth_ == 0) std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
 }

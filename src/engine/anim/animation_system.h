@@ -13,8 +13,9 @@ class Animator;
 class AnimationSystem {
 public:
     // Animators advance in the order they were enabled; one enabled during the pass (by an
-    // event handler) joins from the next frame.
-    void Advance(float gameDelta);
+    // event handler) joins from the next frame. Each takes the game delta, or the real delta
+    // when its updateMode is UNSCALED_TIME.
+    void Advance(float gameDelta, float realDelta);
 
     // Called by Animator on enable / disable.
     void Add(Animator& animator);

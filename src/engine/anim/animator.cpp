@@ -10,6 +10,10 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 TL_REGISTER_COMPONENT(engine::Animator)
@@ -117,7 +121,8 @@ void Animator::OnEnable() {
         if (auto loaded = LoadControllerAsset(controllerPath))
             SetController(std::move(loaded));
         else
-            log::Warning("Animator on \"" + gameObject->Name() + "\": no controller at " + controllerPath);
+            log::Warning("Animator on \"" + gameObject->Name() + "\": no controller at " +
+                         controllerPath);
     }
     // Descendants that were missing may exist now.
     bindingsDirty_ = true;
@@ -235,9 +240,9 @@ int Animator::GetInteger(std::string_view name) const {
 
 // ---- time, transitions, events -------------------------------------------------------------
 
-void Animator::Advance(float gameDelta) {
+void Animator::Advance(float clockDelta) {
     if (!controller_ || state_ < 0) return;
-    const float delta = gameDelta * speed;
+    const float delta = clockDelta * speed;
     if (delta > 0.0f && std::isfinite(delta) && !Step(delta)) return;
     if (!controller_ || state_ < 0) return;  // a handler may have taken the controller away
     SamplePose();
@@ -367,6 +372,106 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
 
 // ---- pose ----------------------------------------------------------------------------------
 
+bool Animator::Attach(GameObject& object, BoundTarget& bound) {
+    Component* component = nullptr;
+    switch (bound.property) {
+        case CurveProperty::POSITION:
+        case CurveProperty::ROTATION:
+        case CurveProperty::SCALE:
+            bound.sink = Sink::TRANSFORM;
+            break;
+        case CurveProperty::ANCHORED_POSITION:
+        case CurveProperty::SIZE_DELTA:
+            bound.sink = Sink::RECT_LAYOUT;
+            component = object.GetComponent<RectLayout>();
+            break;
+        case CurveProperty::ALPHA:
+            bound.sink = Sink::CANVAS_GROUP;
+            component = object.GetComponent<CanvasGroup>();
+            break;
+        case CurveProperty::COLOR:
+            // A label usually sits on a child of its image, so one object rarely has both.
+            if (Image* image = object.GetComponent<Image>()) {
+                bound.sink = Sink::IMAGE;
+                component = image;
+            } else {
+                bound.sink = Sink::TEXT;
+                component = object.GetComponent<Text>();
+            }
+            break;
+    }
+    if (bound.sink != Sink::TRANSFORM && !component) return false;
+    bound.target = &object;
+    bound.component = component;
+    return true;
+}
+
+Animator::PoseValue Animator::Read(const BoundTarget& bound) {
+    PoseValue v;
+    const Transform& t = bound.target->transform;
+    Component* c = bound.component.Get();
+    switch (bound.property) {
+        case CurveProperty::POSITION:
+            v.value = Vec4(t.LocalPosition(), 0.0f);
+            break;
+        case CurveProperty::ROTATION:
+            v.rotation = t.LocalRotation();
+            break;
+        case CurveProperty::SCALE:
+            v.value = Vec4(t.LocalScale(), 0.0f);
+            break;
+        case CurveProperty::ANCHORED_POSITION:
+            v.value = Vec4(static_cast<RectLayout*>(c)->anchoredPosition, 0.0f, 0.0f);
+            break;
+        case CurveProperty::SIZE_DELTA:
+            v.value = Vec4(static_cast<RectLayout*>(c)->sizeDelta, 0.0f, 0.0f);
+            break;
+        case CurveProperty::ALPHA:
+            v.value.x = static_cast<CanvasGroup*>(c)->alpha;
+            break;
+        case CurveProperty::COLOR: {
+            const Color& color = bound.sink == Sink::IMAGE ? static_cast<Image*>(c)->color
+                                                           : static_cast<Text*>(c)->color;
+            v.value = Vec4(color.r, color.g, color.b, color.a);
+            break;
+        }
+    }
+    return v;
+}
+
+void Animator::Write(const BoundTarget& bound, const PoseValue& v) {
+    GameObject* target = bound.target.Get();
+    if (!target) return;
+    Component* c = nullptr;
+    if (bound.sink != Sink::TRANSFORM && !(c = bound.component.Get())) return;
+    switch (bound.property) {
+        case CurveProperty::POSITION:
+            target->transform.SetLocalPosition(Vec3(v.value));
+            break;
+        case CurveProperty::ROTATION:
+            target->transform.SetLocalRotation(v.rotation);
+            break;
+        case CurveProperty::SCALE:
+            target->transform.SetLocalScale(Vec3(v.value));
+            break;
+        case CurveProperty::ANCHORED_POSITION:
+            static_cast<RectLayout*>(c)->anchoredPosition = Vec2(v.value);
+            break;
+        case CurveProperty::SIZE_DELTA:
+            static_cast<RectLayout*>(c)->sizeDelta = Vec2(v.value);
+            break;
+        case CurveProperty::ALPHA:
+            static_cast<CanvasGroup*>(c)->alpha = v.value.x;
+            break;
+        case CurveProperty::COLOR: {
+            Color& color = bound.sink == Sink::IMAGE ? static_cast<Image*>(c)->color
+                                                     : static_cast<Text*>(c)->color;
+            color = {v.value.x, v.value.y, v.value.z, v.value.w};
+            break;
+        }
+    }
+}
+
 void Animator::Bind() {
     bindingsDirty_ = false;
     std::vector<BoundTarget> previous = std::move(targets_);
@@ -380,26 +485,21 @@ void Animator::Bind() {
             WarnOnce("path:" + binding.path, "no object at \"" + binding.path + "\" to animate");
             continue;
         }
-        bound.target = &t->Owner();
+        if (!Attach(t->Owner(), bound)) {
+            const char* wanted = bound.sink == Sink::RECT_LAYOUT    ? "RectLayout"
+                                 : bound.sink == Sink::CANVAS_GROUP ? "CanvasGroup"
+                                                                    : "Image or Text";
+            WarnOnce("path:" + binding.path + ":" + CurvePropertyName(binding.property),
+                     std::string("no ") + wanted + " at \"" + binding.path + "\" to animate " +
+                         CurvePropertyName(binding.property));
+            continue;
+        }
         // A rebind (re-enable, new controller) must not take an animated pose for the rest pose.
         auto known = std::find_if(previous.begin(), previous.end(), [&](const BoundTarget& p) {
-            return p.target && p.target == bound.target && p.property == bound.property;
+            return p.target && p.target == bound.target && p.property == bound.property &&
+                   p.component == bound.component;
         });
-        if (known != previous.end()) {
-            bound.rest = known->rest;
-        } else {
-            switch (binding.property) {
-                case CurveProperty::POSITION:
-                    bound.rest.vector = t->LocalPosition();
-                    break;
-                case CurveProperty::ROTATION:
-                    bound.rest.rotation = t->LocalRotation();
-                    break;
-                case CurveProperty::SCALE:
-                    bound.rest.vector = t->LocalScale();
-                    break;
-            }
-        }
+        bound.rest = known != previous.end() ? known->rest : Read(bound);
     }
 }
 
@@ -416,7 +516,7 @@ void Animator::SampleState(int state, double time, Pose& out) const {
         if (curve.Property() == CurveProperty::ROTATION)
             v.rotation = curve.SampleRotation(clipTime);
         else
-            v.vector = curve.SampleVector(clipTime);
+            v.value = curve.SampleValue(clipTime);
     }
 }
 
@@ -428,25 +528,11 @@ void Animator::SamplePose() {
         if (!sourceFrozen_) SampleState(sourceState_, sourceTime_, sourcePose_);
         const float w = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
         for (size_t i = 0; i < pose_.size(); ++i) {
-            pose_[i].vector = glm::mix(sourcePose_[i].vector, pose_[i].vector, w);
+            pose_[i].value = glm::mix(sourcePose_[i].value, pose_[i].value, w);
             pose_[i].rotation = glm::slerp(sourcePose_[i].rotation, pose_[i].rotation, w);
         }
     }
-    for (size_t i = 0; i < targets_.size(); ++i) {
-        GameObject* target = targets_[i].target.Get();
-        if (!target) continue;
-        switch (targets_[i].property) {
-            case CurveProperty::POSITION:
-                target->transform.SetLocalPosition(pose_[i].vector);
-                break;
-            case CurveProperty::ROTATION:
-                target->transform.SetLocalRotation(pose_[i].rotation);
-                break;
-            case CurveProperty::SCALE:
-                target->transform.SetLocalScale(pose_[i].vector);
-                break;
-        }
-    }
+    for (size_t i = 0; i < targets_.size(); ++i) Write(targets_[i], pose_[i]);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Plays an AnimatorController on a scene object: holds the parameter values and the current
 // state, takes transitions, fires state events as messages to the object's components, and
-// poses the descendants the clips name.
+// poses the descendants the clips name (their transforms, and the UI components a clip animates).
 #pragma once
 
 #include <map>
@@ -18,6 +18,12 @@ namespace engine {
 
 class AnimationSystem;
 
+// Which clock moves an animator. Template values are the numbers: NORMAL 0, UNSCALED_TIME 1.
+enum class AnimatorUpdateMode {
+    NORMAL,         // game time: stops while the time scale is 0
+    UNSCALED_TIME,  // real time: a pause screen still animates
+};
+
 class Animator : public Component {
     TL_COMPONENT(Animator)
 public:
@@ -25,9 +31,12 @@ public:
     std::string controllerPath;
     // Playback speed; 0 (or less) freezes time, events and transitions, the pose stays.
     float speed = 1.0f;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::NORMAL;
 
     static void Reflect(TypeBuilder<Animator>& t) {
-        t.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
+        t.Field("controllerPath", &Animator::controllerPath)
+            .Field("speed", &Animator::speed)
+            .Field("updateMode", &Animator::updateMode);
     }
 
     // Replaces the controller and enters its default state. Parameter values whose name and
@@ -62,22 +71,32 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // One frame (called by AnimationSystem).
-    void Advance(float gameDelta);
+    // One frame of `clockDelta` seconds of its own clock (AnimationSystem passes the game or
+    // the real delta, as updateMode says).
+    void Advance(float clockDelta);
 
 private:
     struct PoseValue {
-        Vec3 vector{0.0f};  // position or scale
+        Vec4 value{0.0f};  // every property but rotation, in its first CurvePropertyWidth numbers
         Quat rotation{1, 0, 0, 0};
     };
     using Pose = std::vector<PoseValue>;
 
+    // What a binding writes to: the descendant's transform or one of its UI components.
+    enum class Sink { TRANSFORM, RECT_LAYOUT, CANVAS_GROUP, IMAGE, TEXT };
+
     // A controller binding resolved to one of our descendants.
     struct BoundTarget {
-        Ref<GameObject> target;  // empty when the path names nothing
+        Ref<GameObject> target;    // empty when the path names nothing or lacks the component
+        Ref<Component> component;  // the UI component of a UI property
+        Sink sink = Sink::TRANSFORM;
         CurveProperty property = CurveProperty::POSITION;
         PoseValue rest;  // what the descendant had before any clip moved it
     };
+    // Resolves the component a property writes to; false when the object has none.
+    static bool Attach(GameObject& object, BoundTarget& bound);
+    static PoseValue Read(const BoundTarget& bound);
+    static void Write(const BoundTarget& bound, const PoseValue& value);
 
     // Time, transitions and events; false when an event handler stopped this animator.
     bool Step(float delta);

@@ -1,6 +1,8 @@
 // Opacity and pointer handling passed down a UI subtree.
 #include "engine/ui/canvas_group.h"
 
+#include <algorithm>
+
 #include "engine/scene/game_object.h"
 
 TL_REGISTER_COMPONENT(engine::CanvasGroup)
@@ -9,7 +11,9 @@ namespace engine {
 
 void CanvasGroup::ApplyTo(Effect& effect) const {
     if (!Enabled()) return;
-    effect.alpha *= alpha;
+    // Smooth curves and springy tweens overshoot; two negative alphas must not multiply into
+    // a visible one. NaN counts as invisible.
+    effect.alpha *= alpha > 0.0f ? std::min(alpha, 1.0f) : 0.0f;
     effect.interactable = effect.interactable && interactable;
     effect.blocksRaycasts = effect.blocksRaycasts && blocksRaycasts;
 }

@@ -11,7 +11,7 @@ class GameObject;
 class CanvasGroup : public Component {
     TL_COMPONENT(CanvasGroup)
 public:
-    float alpha = 1.0f;          // multiplies the alpha of everything below
+    float alpha = 1.0f;          // multiplies the alpha of everything below; read within 0..1
     bool interactable = true;    // false: widgets below do not react
     bool blocksRaycasts = true;  // false: pointer hits pass through everything below
 

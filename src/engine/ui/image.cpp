@@ -9,6 +9,20 @@ namespace engine {
 
 void Image::Awake() {
     if (!sprite && !spritePath.empty()) sprite = LoadSpriteAsset(spritePath);
+    loadedPath_ = spritePath;
+}
+
+void Image::SetSprite(std::string path) {
+    spritePath = std::move(path);
+    CurrentSprite();
+}
+
+const Sprite* Image::CurrentSprite() {
+    if (spritePath != loadedPath_) {
+        loadedPath_ = spritePath;
+        sprite = spritePath.empty() ? nullptr : LoadSpriteAsset(spritePath);
+    }
+    return sprite.get();
 }
 
 UiRect Image::DrawRect(const UiRect& rect) const {

@@ -21,9 +21,11 @@ class Image : public Component {
     TL_COMPONENT(Image)
 public:
     Color color;
-    // The sprite's asset path ("sprite" in templates); empty draws a plain rectangle.
+    // The sprite's asset path ("sprite" in templates); empty draws a plain rectangle. It may
+    // change at any time: the image loads the sprite it names before it next draws.
     std::string spritePath;
-    // The parsed asset for spritePath, set by whoever loads assets; may be null.
+    // The parsed asset for spritePath; may be null. Set it together with the path through
+    // SetSprite (or alone, with no path, for a sprite that is no asset).
     std::shared_ptr<const Sprite> sprite;
     bool raycastTarget = true;
     // SLICED keeps the sprite's border unstretched; FILLED shows fillAmount of it.
@@ -40,10 +42,16 @@ public:
     // Resolves spritePath through the asset database when no sprite was set.
     void Awake() override;
 
+    // Shows the sprite asset at `path` (loaded now; empty: a plain rectangle).
+    void SetSprite(std::string path);
+    // Shows `loaded` as the sprite of `path`, loading nothing.
     void SetSprite(std::string path, std::shared_ptr<const Sprite> loaded) {
         spritePath = std::move(path);
         sprite = std::move(loaded);
+        loadedPath_ = spritePath;
     }
+    // The sprite to draw, after loading spritePath when it changed since the sprite was set.
+    const Sprite* CurrentSprite();
 
     // The part of `rect` the image covers (smaller than it only when it keeps its aspect).
     UiRect DrawRect(const UiRect& rect) const;
@@ -59,6 +67,9 @@ public:
             .Field("fillClockwise", &Image::fillClockwise)
             .Field("preserveAspect", &Image::preserveAspect);
     }
+
+private:
+    std::string loadedPath_;  // the spritePath that `sprite` belongs to
 };
 
 }  // namespace engine

@@ -1,20 +1,15 @@
 // What every pointer-reactive widget shares.
 #include "engine/ui/selectable.h"
 
-#include "engine/assets/builtin_kinds.h"
-
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
 
 void Selectable::Awake() {
-    auto resolve = [](const std::string& path, std::shared_ptr<const Sprite>& out) {
-        if (!out && !path.empty()) out = LoadSpriteAsset(path);
-    };
-    resolve(spriteState.highlighted, spriteState.highlightedSprite);
-    resolve(spriteState.pressed, spriteState.pressedSprite);
-    resolve(spriteState.disabled, spriteState.disabledSprite);
+    highlightedSprite_.For(spriteState.highlighted);
+    pressedSprite_.For(spriteState.pressed);
+    disabledSprite_.For(spriteState.disabled);
 }
 
 bool Selectable::IsInteractable() const {
@@ -57,9 +52,10 @@ const std::string* Selectable::SpritePathFor(SelectionState state) const {
 }
 
 const Sprite* Selectable::SpriteFor(SelectionState state) const {
-    if (!SpritePathFor(state)) return nullptr;
-    return state == SelectionState::DISABLED ? spriteState.disabledSprite.get()
-                                             : spriteState.pressedSprite.get();
+    const std::string* path = SpritePathFor(state);
+    if (!path) return nullptr;
+    return state == SelectionState::DISABLED ? disabledSprite_.For(*path)
+                                             : pressedSprite_.For(*path);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite_lookup.h"
 #include "engine/ui/sprite_state.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ public:
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    SpriteState spriteState;  // SPRITE_SWAP
+    SpriteState spriteState;  // SPRITE_SWAP; its paths may change at any time
 
-    // Resolves the swap sprites' paths through the asset database.
+    // Loads the swap sprites, so a missing one is reported when the widget is made.
     void Awake() override;
 
     // interactable, active and enabled, and no CanvasGroup above says otherwise.
@@ -40,7 +41,8 @@ public:
     // The same when the caller already knows whether the CanvasGroups above allow interaction.
     SelectionState StateGiven(bool groupsAllowInteraction) const;
     // What the target graphic shows in a state: the tint its colour is multiplied by, and the
-    // sprite path and parsed sprite that replace its own (null path: keep its own).
+    // sprite path and parsed sprite that replace its own (null path: keep its own). The sprite
+    // is loaded again when its path in spriteState changed since the last look-up.
     Color TintFor(SelectionState state) const;
     const std::string* SpritePathFor(SelectionState state) const;
     const Sprite* SpriteFor(SelectionState state) const;
@@ -69,6 +71,10 @@ protected:
 
 private:
     bool pressed_ = false;
+    // Of spriteState's paths; a memo, so looking up stays a const read for callers.
+    mutable SpriteLookup highlightedSprite_;
+    mutable SpriteLookup pressedSprite_;
+    mutable SpriteLookup disabledSprite_;
 };
 
 }  // namespace engine

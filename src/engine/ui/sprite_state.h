@@ -1,23 +1,19 @@
 // The sprites a widget's image swaps to in its highlighted, pressed and disabled states.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/scene/field_codec.h"
-#include "engine/ui/sprite.h"
 
 namespace engine {
 
-// Paths are asset paths (empty: keep the image's own sprite); the parsed sprites are set by
-// whoever loads assets. Touch screens have no hover, so `highlighted` is carried but not shown.
+// Paths are asset paths (empty: keep the image's own sprite). The widget loads the sprites
+// itself, and again after a path changes, so they may be set at any time. Touch screens have
+// no hover, so `highlighted` is carried but not shown.
 struct SpriteState {
     std::string highlighted;
     std::string pressed;
     std::string disabled;
-    std::shared_ptr<const Sprite> highlightedSprite;
-    std::shared_ptr<const Sprite> pressedSprite;
-    std::shared_ptr<const Sprite> disabledSprite;
 };
 
 // In templates: {"highlighted": path, "pressed": path, "disabled": path}, each optional.

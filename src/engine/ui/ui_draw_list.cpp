@@ -90,12 +90,13 @@ public:
                     {static_cast<const Selectable*>(c.get()), in.group.interactable});
             if (!(role & (IMAGE | TEXT)) || !c->Enabled()) continue;
             if (role & IMAGE) {
-                auto* image = static_cast<const Image*>(c.get());
+                auto* image = static_cast<Image*>(c.get());
+                const Sprite* sprite = image->CurrentSprite();
                 UiDrawItem& item =
                     Add(object, rect, in, sortingOrder, image->color, image->raycastTarget);
                 item.image = image;
                 item.rect = image->DrawRect(rect);
-                item.sprite = image->sprite.get();
+                item.sprite = sprite;
                 item.spritePath = image->spritePath;
                 imageItems_.emplace(image, list_.items.size() - 1);
             } else {
@@ -163,12 +164,6 @@ private:
     std::unordered_map<const Image*, size_t> imageItems_;
     std::vector<VisitedWidget> selectables_;
 };
-
-bool HasCanvasAbove(const GameObject& object) {
-    for (const Transform* t = object.transform.Parent(); t; t = t->Parent())
-        if (t->Owner().GetComponent<Canvas>()) return true;
-    return false;
-}
 
 }  // namespace
 

@@ -27,6 +27,7 @@ UiFrame UiFrame::Child(const GameObject& child, const RectLayout* rect) const {
     f.layout = r;
     f.origin = origin + scale * (pivotPos + Vec2(p.x, p.y) - ownScale * pivotPos);
     f.scale = scale * ownScale;
+    f.pivot = pivot;
     return f;
 }
 
@@ -48,6 +49,12 @@ UiFrame FrameOf(const GameObject& object, const Screen& screen) {
     const size_t top = canvasAt == SIZE_MAX ? chain.size() : canvasAt;
     for (size_t i = top; i-- > 0;) frame = frame.Child(*chain[i]);
     return frame;
+}
+
+bool HasCanvasAbove(const GameObject& object) {
+    for (const Transform* t = object.transform.Parent(); t; t = t->Parent())
+        if (t->Owner().GetComponent<Canvas>()) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct UiFrame {
     UiRect layout;      // in layout space
     Vec2 origin{0.0f};  // canvas = origin + scale * layout-space point
     Vec2 scale{1.0f};
+    Vec2 pivot{0.5f};  // the element's, a fraction of `layout` (a canvas: its centre)
 
     // The canvas itself: the whole canvas, identity mapping.
     static UiFrame ForCanvas(Vec2 canvasSize) { return {{0.0f, 0.0f, canvasSize.x, canvasSize.y}}; }
@@ -31,6 +32,8 @@ struct UiFrame {
     UiFrame Child(const GameObject& child, const RectLayout* layout) const;
 
     Vec2 ToCanvas(Vec2 layoutPoint) const { return origin + scale * layoutPoint; }
+    // The pivot in layout space.
+    Vec2 PivotPoint() const { return layout.Min() + layout.Size() * pivot; }
     // The rect on the canvas; a negative scale mirrors, the rect stays well-formed.
     UiRect CanvasRect() const;
 };
@@ -38,5 +41,9 @@ struct UiFrame {
 // The frame of any object under a canvas, found by walking up to its topmost Canvas. An object
 // under no canvas is placed as if its root were a child of a full-screen canvas.
 UiFrame FrameOf(const GameObject& object, const Screen& screen);
+
+// A Canvas somewhere above `object` (its own does not count). A canvas without one is a root
+// canvas: it always covers the screen and its own layout and transform are not used.
+bool HasCanvasAbove(const GameObject& object);
 
 }  // namespace engine

@@ -1,7 +1,9 @@
-// Curve sampling: linear and smooth keys, rotations along the short arc, clamping at the ends.
+// Curve sampling: linear and smooth keys, rotations along the short arc, clamping at the ends;
+// UI properties read at their own widths.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/anim/animation_clip.h"
 
@@ -10,8 +12,10 @@ namespace {
 using engine::AnimationCurve;
 using engine::CurveInterpolation;
 using engine::CurveProperty;
+using engine::Json;
 using engine::Quat;
 using engine::Vec3;
+using engine::Vec4;
 
 void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -84,6 +88,38 @@ TEST(AnimationCurve, SmoothEasesAndPassesThroughKeys) {
     const AnimationCurve turn("Head", CurveProperty::ROTATION, CurveInterpolation::SMOOTH, {0, 1},
                               {{0, 350, 0}, {0, 10, 0}});
     EXPECT_LT(AngleBetween(turn.SampleRotation(0.5f), Quat(1, 0, 0, 0)), 0.01f);
+}
+
+TEST(AnimationCurve, UiPropertiesReadAtTheirWidthsAndColoursDefaultToOpaque) {
+    engine::AnimationClip clip;
+    std::string error;
+    ASSERT_TRUE(engine::ParseAnimationClip(Json::parse(R"({"length": 2, "curves": [
+      {"path": "", "property": "alpha", "keys": [[0, 0], [2, 1]]},
+      {"path": "Panel", "property": "anchoredPosition", "keys": [[0, [0, -600]], [2, [0, 40]]]},
+      {"path": "Panel", "property": "sizeDelta", "keys": [[1, [400, 200]]]},
+      {"path": "Panel/Title", "property": "color", "interpolation": "smooth",
+       "keys": [[0, [1, 0, 0]], [2, [0, 0, 1, 0.5]]]},
+      {"path": "Panel", "property": "position", "keys": [[0, [1, 2, 3]]]}
+    ]})"),
+                                           "", clip, error))
+        << error;
+    ASSERT_EQ(clip.curves.size(), 5u);
+    const struct {
+        size_t curve;
+        float time;
+        Vec4 value;
+    } cases[] = {
+        {0, 0.5f, {0.25f, 0, 0, 0}},       {1, 1.0f, {0, -280, 0, 0}},
+        {2, 0.0f, {400, 200, 0, 0}},        // one key holds its value everywhere
+        {3, 0.0f, {1, 0, 0, 1}},            // no alpha given: opaque
+        {3, 1.0f, {0.5f, 0, 0.5f, 0.75f}},  // smooth, halfway
+        {4, 5.0f, {1, 2, 3, 0}},            // the old [x, y, z] properties read as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::CurvePropertyName(clip.curves[c.curve].Property()));
+        const Vec4 v = clip.curves[c.curve].SampleValue(c.time);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.value[i], 1e-4f) << "component " << i;
+    }
 }
 
 }  // namespace

@@ -114,7 +114,19 @@ TEST(AnimatorControllerParse, FaultsNameTheirJsonPath) {
         {set("/clips/stroke/curves/0/keys/1/1", Json::array({90, 0})),
          "/clips/stroke/curves/0/keys/1/1: expected [x, y, z]"},
         {set("/clips/stroke/curves/0/property", "colour"),
-         "/clips/stroke/curves/0/property: expected position, rotation or scale"},
+         "/clips/stroke/curves/0/property: expected position, rotation, scale, "
+         "anchoredPosition, sizeDelta, alpha or color"},
+        // Each property takes values of its own width.
+        {set("/clips/stroke/curves/1/property", "alpha"),
+         "/clips/stroke/curves/1/keys/0/1: expected a number"},
+        {set("/clips/stroke/curves/1/property", "anchoredPosition"),
+         "/clips/stroke/curves/1/keys/0/1: expected [x, y]"},
+        {[](Json& doc) {
+             auto& curve = doc["clips"]["stroke"]["curves"][1];
+             curve["property"] = "color";
+             curve["keys"][1][1] = Json::array({1, 1});
+         },
+         "/clips/stroke/curves/1/keys/1/1: expected [r, g, b] or [r, g, b, a]"},
         {[](Json& doc) {
              auto& curves = doc["clips"]["stroke"]["curves"];
              curves.push_back(curves[0]);

@@ -76,7 +76,7 @@ protected:
         out.swap(events);
         return out;
     }
-    void Advance(float seconds) { world.animation.Advance(seconds); }
+    void Advance(float seconds) { world.animation.Advance(seconds, seconds); }
 
     engine::World world;
     engine::GameObject* object = world.scene.CreateObject("Swimmer");

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_database.h"
+#include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
@@ -90,6 +94,18 @@ TEST_F(UiDrawListTest, CanvasGroupsMultiplyAlphaAndCanLetHitsThrough) {
 
     inner->SetEnabled(false);  // a disabled group does nothing
     EXPECT_TRUE(BuildDrawList(world.scene).items[0].raycastTarget);
+
+    // An overshooting curve reads as its end of 0..1: two negatives do not make a visible one.
+    inner->SetEnabled(true);
+    const struct {
+        float outer, inner, alpha;
+    } overshoots[] = {{-0.2f, -0.5f, 0.0f}, {1.3f, 0.5f, 0.4f}, {NAN, 1.0f, 0.0f}};
+    for (const auto& c : overshoots) {
+        outer->alpha = c.outer;
+        inner->alpha = c.inner;
+        EXPECT_FLOAT_EQ(BuildDrawList(world.scene).items[0].color.a, c.alpha)
+            << c.outer << " x " << c.inner;
+    }
 }
 
 TEST_F(UiDrawListTest, MasksClipTheirSubtreeAndHitsOutsideTheClipMiss) {
@@ -158,6 +174,77 @@ TEST_F(UiDrawListTest, PreservedAspectInsetsTheDrawnRectButNotTheHitRect) {
     EXPECT_EQ(item.rect, (UiRect{100, 0, 200, 200}));
     EXPECT_EQ(item.hitRect, (UiRect{0, 0, 400, 200}));
     EXPECT_EQ(item.sprite, sprite.get());
+}
+
+// Sprites named by path after the widgets started: tests/engine/ui/fixtures/content/Sprites.
+class RunTimeSpriteTest : public UiDrawListTest {
+protected:
+    RunTimeSpriteTest() {
+        Assets().UseFolders(
+            {std::filesystem::path(TIDELINE_TEST_DATA_DIR) / "engine/ui/fixtures/content"});
+    }
+    ~RunTimeSpriteTest() override { Assets().ResetFolders(); }
+
+    // The shape drawn for `o`, or -1 for a plain rectangle (no sprite).
+    int DrawnShape(const GameObject* o) {
+        const UiDrawList list = BuildDrawList(world.scene);
+        const UiDrawItem* item = ItemOf(list, o);
+        EXPECT_TRUE(item);
+        return item && item->sprite ? static_cast<int>(item->sprite->shape) : -1;
+    }
+    static int Shape(SpriteShape s) { return static_cast<int>(s); }
+};
+
+TEST_F(RunTimeSpriteTest, AnImageDrawsWhateverItsPathNamesNow) {
+    GameObject* o = Panel("gem", canvas, {0, 0, 100, 100});
+    auto* image = o->GetComponent<Image>();
+    image->SetSprite("Sprites/Round");
+    world.Steps(2);
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::CIRCLE));
+
+    image->spritePath = "Sprites/Ring";  // a plain field write, as a template or script makes
+    world.Step();
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::RING));
+    image->SetSprite("Sprites/Pill");
+    EXPECT_EQ(image->sprite->size, Vec2(200, 80));
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::ROUNDED_RECT));
+
+    // A path with no sprite draws a plain rectangle and is reported once, not every frame.
+    log::Capture capture;
+    image->spritePath = "Sprites/Nowhere";
+    world.Steps(3);
+    EXPECT_EQ(DrawnShape(o), -1);
+    EXPECT_EQ(DrawnShape(o), -1);
+    EXPECT_EQ(capture.Count("No sprite at Sprites/Nowhere"), 1);
+    image->spritePath.clear();
+    EXPECT_EQ(DrawnShape(o), -1);
+    image->spritePath = "Sprites/Round";
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::CIRCLE));
+}
+
+TEST_F(RunTimeSpriteTest, AToggleSwapsToSpriteStatePathsChangedAfterStart) {
+    GameObject* o = Panel("sound", canvas, {0, 0, 100, 100});
+    o->GetComponent<Image>()->SetSprite("Sprites/Round");
+    auto* toggle = o->AddComponent<Toggle>();
+    toggle->transition = SelectableTransition::SPRITE_SWAP;
+    world.Steps(2);
+
+    toggle->spriteState.pressed = "Sprites/Ring";
+    Down({50, 50});
+    world.Step();
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::RING));
+    toggle->spriteState.pressed = "Sprites/Pill";  // changed while held
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::ROUNDED_RECT));
+    Up({50, 50});
+    world.Step();
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::CIRCLE));  // back to the image's own
+
+    toggle->interactable = false;
+    toggle->spriteState.disabled = "Sprites/Ring";
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::RING));
+    toggle->spriteState.disabled = "Sprites/Pill";
+    EXPECT_EQ(DrawnShape(o), Shape(SpriteShape::ROUNDED_RECT));
 }
 
 }  // namespace

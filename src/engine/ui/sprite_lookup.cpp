@@ -1,0 +1,17 @@
+// Sprite look-ups that follow a changing path.
+#include "engine/ui/sprite_lookup.h"
+
+#include "engine/assets/builtin_kinds.h"
+
+namespace engine {
+
+const Sprite* SpriteLookup::For(const std::string& path) {
+    if (!loaded_ || path != path_) {
+        path_ = path;
+        sprite_ = path.empty() ? nullptr : LoadSpriteAsset(path);
+        loaded_ = true;
+    }
+    return sprite_.get();
+}
+
+}  // namespace engine
