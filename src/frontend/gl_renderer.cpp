@@ -74,6 +74,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
             {attrib::POSITION, 3, GL_FLOAT, false, offsetof(GlyphVertex, position)},
             {attrib::UV, 2, GL_FLOAT, false, offsetof(GlyphVertex, uv)},
             {attrib::COLOR, 4, GL_FLOAT, false, offsetof(GlyphVertex, color)}});
+    renderer->sprites_ = std::make_unique<StreamBuffer>(
+        sizeof(SpriteVertex),
+        std::initializer_list<VertexAttribute>{
+            {sprite_attrib::POSITION, 3, GL_FLOAT, false, offsetof(SpriteVertex, position)},
+            {sprite_attrib::LOCAL, 2, GL_FLOAT, false, offsetof(SpriteVertex, local)},
+            {sprite_attrib::COLOR, 4, GL_FLOAT, false, offsetof(SpriteVertex, color)},
+            {sprite_attrib::SHAPE, 4, GL_FLOAT, false, offsetof(SpriteVertex, shape)},
+            {sprite_attrib::SIZE, 2, GL_FLOAT, false, offsetof(SpriteVertex, size)}});
     renderer->atlas_ = std::move(atlas);
     if (renderer->atlas_) renderer->glyphTexture_ = std::make_unique<GlyphTexture>();
     renderer->ui_ = std::make_unique<UiPainter>(*renderer->programs_[Index(ProgramKind::UI)]);
@@ -155,6 +163,7 @@ void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera, bool
 
     effectVertices_.clear();
     glyphVertices_.clear();
+    spriteVertices_.clear();
     FindShadowBlobs(list_.opaque, list_.transparent, blobs_);
     for (const ShadowBlob& blob : blobs_) AppendShadow(blob, effectVertices_);
     shadowQuads_ = effectVertices_.size() / 4;
@@ -166,6 +175,7 @@ void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera, bool
     instances_->Upload();
     effects_->Upload(effectVertices_.data(), effectVertices_.size() / 4);
     glyphs_->Upload(glyphVertices_.data(), glyphVertices_.size() / 4);
+    sprites_->Upload(spriteVertices_.data(), spriteVertices_.size() / 4);
     if (atlas_ && !glyphVertices_.empty()) glyphTexture_->Sync(*atlas_);
 
     // Clearing: the first camera clears everything; later ones draw over it.
@@ -183,23 +193,34 @@ void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera, bool
     DrawTransparent();
 }
 
-// Everything see-through in one back-to-front order: meshes, particles, trails and texts are
-// each sorted already, so a merge by depth gives the order; neighbours that can share a draw do.
+// Everything see-through in one back-to-front order: meshes, particles, trails, texts and
+// sprites are each sorted already, so a merge by depth gives the order; neighbours that can
+// share a draw do.
 void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engine::Vec3& cameraUp) {
     runs_.clear();
-    size_t m = 0, p = 0, t = 0, x = 0;
+    size_t m = 0, p = 0, t = 0, x = 0, s = 0;
     const auto& meshes = list_.transparent;
     const auto& particles = list_.particles;
     const auto& trails = list_.trails;
+    const auto& sprites = list_.sprites;
     static const std::vector<engine::TextDraw> NO_TEXTS;
     const auto& texts = atlas_ ? list_.texts : NO_TEXTS;
     constexpr float NONE = -std::numeric_limits<float>::infinity();
+    // Glyph and sprite quads join the run before them when it is of their kind: each kind's
+    // quads follow on in its own stream, drawn by one program.
+    const auto addQuads = [&](Run::Kind kind, size_t firstQuad, size_t quads) {
+        if (!runs_.empty() && runs_.back().kind == kind)
+            runs_.back().count += quads;
+        else if (quads)
+            runs_.push_back({kind, firstQuad, quads, nullptr, false});
+    };
     while (true) {
         const float dm = m < meshes.size() ? meshes[m].depth : NONE;
         const float dp = p < particles.size() ? particles[p].depth : NONE;
         const float dt = t < trails.size() ? trails[t].depth : NONE;
         const float dx = x < texts.size() ? texts[x].depth : NONE;
-        const float deepest = std::max({dm, dp, dt, dx});
+        const float ds = s < sprites.size() ? sprites[s].depth : NONE;
+        const float deepest = std::max({dm, dp, dt, dx, ds});
         if (deepest == NONE) break;
 
         if (dm == deepest) {
@@ -214,15 +235,21 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
             ++m;
             continue;
         }
+        if (ds == deepest) {
+            // A whole piece at once: its sprites share the depth, and nothing may come between.
+            const size_t firstQuad = spriteVertices_.size() / 4;
+            const size_t piece = sprites[s].piece;
+            for (; s < sprites.size() && sprites[s].piece == piece; ++s)
+                AppendSprite(sprites[s], list_.ClipsOf(sprites[s]), spriteOutline_,
+                             spriteVertices_);
+            addQuads(Run::Kind::SPRITE, firstQuad, spriteVertices_.size() / 4 - firstQuad);
+            continue;
+        }
         const bool isText = dx == deepest && dp != deepest && dt != deepest;
         if (isText) {
             const size_t firstQuad = glyphVertices_.size() / 4;
             AppendWorldText(texts[x++], *atlas_, glyphVertices_);
-            const size_t quads = glyphVertices_.size() / 4 - firstQuad;
-            if (!runs_.empty() && runs_.back().kind == Run::Kind::GLYPH)
-                runs_.back().count += quads;
-            else if (quads)
-                runs_.push_back({Run::Kind::GLYPH, firstQuad, quads, nullptr, false});
+            addQuads(Run::Kind::GLYPH, firstQuad, glyphVertices_.size() / 4 - firstQuad);
             continue;
         }
         const size_t firstQuad = effectVertices_.size() / 4;
@@ -456,6 +483,19 @@ void GlRenderer::DrawTransparent() {
                 stats_.triangles += run.count * 2;
                 break;
             }
+            case Run::Kind::SPRITE: {
+                glDisable(GL_CULL_FACE);
+                SetBlend(engine::BlendMode::ALPHA);
+                // A marker lying on a surface wins the depth ties with it.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+                Use(ProgramKind::SPRITE);
+                Timed([&] { sprites_->DrawQuads(run.first, run.count); });
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                ++stats_.drawCalls;
+                stats_.triangles += run.count * 2;
+                break;
+            }
             case Run::Kind::GLYPH: {
                 glDisable(GL_CULL_FACE);
                 SetBlend(engine::BlendMode::ALPHA);
@@ -555,6 +595,10 @@ void GlRenderer::AppendLastFrame(engine::MeshData& out) const {
     });
     quads(glyphVertices_.size() / 4, [&](size_t v) {
         const float* p = glyphVertices_[v].position;
+        return engine::Vec3(p[0], p[1], p[2]);
+    });
+    quads(spriteVertices_.size() / 4, [&](size_t v) {
+        const float* p = spriteVertices_[v].position;
         return engine::Vec3(p[0], p[1], p[2]);
     });
     const std::vector<UiVertex>& ui = ui_->LastVertices();

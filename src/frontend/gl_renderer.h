@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core renderer: each camera's render list (opaque batches instanced, the sky,
-// blob shadows, see-through meshes, particles, trails and world text back to front, with the
-// sun, ambient light and fog of the world's render settings), then the UI over it.
+// blob shadows, see-through meshes, particles, trails, world text and world sprites back to
+// front, with the sun, ambient light and fog of the world's render settings), then the UI over
+// it.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "frontend/effect_geometry.h"
 #include "frontend/mesh_buffers.h"
 #include "frontend/shader_library.h"
+#include "frontend/sprite_geometry.h"
 #include "frontend/world_text.h"
 
 namespace frontend {
@@ -65,8 +67,8 @@ private:
     };
     // One step of the back-to-front pass.
     struct Run {
-        enum class Kind { MESH, EFFECT, GLYPH } kind;
-        size_t first = 0;  // MESH: into list_.transparent; EFFECT / GLYPH: first quad
+        enum class Kind { MESH, EFFECT, GLYPH, SPRITE } kind;
+        size_t first = 0;  // MESH: into list_.transparent; EFFECT / GLYPH / SPRITE: first quad
         size_t count = 0;
         const engine::Material* material = nullptr;
         bool additive = false;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<MeshBuffers> meshes_;
     std::unique_ptr<StreamBuffer> effects_;
     std::unique_ptr<StreamBuffer> glyphs_;
+    std::unique_ptr<StreamBuffer> sprites_;
     std::unique_ptr<TextAtlas> atlas_;
     std::unique_ptr<GlyphTexture> glyphTexture_;
     std::unique_ptr<UiPainter> ui_;
@@ -115,6 +118,8 @@ private:
     float time_ = 0.0f;
     std::vector<EffectVertex> effectVertices_;
     std::vector<GlyphVertex> glyphVertices_;
+    std::vector<SpriteVertex> spriteVertices_;
+    std::vector<engine::Vec2> spriteOutline_;
     std::vector<ShadowBlob> blobs_;
     std::vector<Run> runs_;
     std::vector<std::pair<float, size_t>> batchOrder_;

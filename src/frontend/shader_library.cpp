@@ -159,6 +159,30 @@ float PatternMask(vec2 q) {
 }
 )";
 
+// The outlines of sprite shapes (kind 1 rounded rect, 2 circle, 3 ring; 0, the plain rect, needs
+// none) as a signed distance in sprite units, negative inside; `s` is the point in sprite units
+// from the sprite's lower-left corner.
+constexpr std::string_view SHAPES = R"(
+float Ellipse(vec2 q, vec2 halfSize) {
+    float r = min(halfSize.x, halfSize.y);
+    return (length(q / halfSize) - 1.0) * r;
+}
+
+float ShapeDistance(float kind, vec2 s, vec2 spriteSize, float cornerRadius, float thickness) {
+    vec2 halfSize = spriteSize * 0.5;
+    vec2 q = s - halfSize;
+    if (kind < 1.5) {  // rounded rect
+        float r = min(cornerRadius, min(halfSize.x, halfSize.y));
+        vec2 d = abs(q) - (halfSize - r);
+        return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
+    }
+    if (kind < 2.5) return Ellipse(q, halfSize);
+    float outer = Ellipse(q, halfSize);
+    float inner = Ellipse(q, max(halfSize - thickness, vec2(1e-3)));
+    return max(outer, -inner);
+}
+)";
+
 // ---------------------------------------------------------------------------------------------
 // Lit and unlit meshes: colour, vertex colour, a procedural pattern, emission, fog.
 
@@ -501,6 +525,56 @@ void main() {
 )";
 
 // ---------------------------------------------------------------------------------------------
+// Sprites standing in the world: the sprite's shape over the part of its quad its masks leave
+// (the CPU cuts the quad), edges smoothed over a pixel whatever the sprite's distance.
+
+constexpr std::string_view SPRITE_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;  // world
+layout(location = 1) in vec2 aLocal;     // sprite units from the sprite's lower-left corner
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;     // kind, corner radius, ring thickness, unused
+layout(location = 4) in vec2 aSize;      // the sprite's size in sprite units
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPosition;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vSize;
+
+void main() {
+    vWorldPosition = aPosition;
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vSize = aSize;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view SPRITE_FRAGMENT = R"(
+in vec3 vWorldPosition;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vSize;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    float coverage = 1.0;
+    if (vShape.x > 0.5) {
+        float d = ShapeDistance(vShape.x, vLocal, vSize, vShape.y, vShape.z);
+        coverage = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    }
+    float alpha = vColor.a * coverage;
+    if (alpha < 0.004) discard;
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition, false), alpha);
+}
+)";
+
+// ---------------------------------------------------------------------------------------------
 // The UI: every element is one quad; the fragment shader draws the sprite's shape (rect,
 // rounded rect, circle, ring) in sprite units, nine-slice mapping included, or a glyph, then
 // applies the fill and the clip rect. One draw for the whole canvas.
@@ -570,26 +644,6 @@ float SliceScale(vec2 size, vec4 border) {
     return clamp(min(room.x, room.y), 1e-3, 1.0);
 }
 
-float Ellipse(vec2 q, vec2 halfSize) {
-    float r = min(halfSize.x, halfSize.y);
-    return (length(q / halfSize) - 1.0) * r;
-}
-
-// Signed distance in sprite units, negative inside.
-float ShapeDistance(float kind, vec2 s, vec2 spriteSize) {
-    vec2 halfSize = spriteSize * 0.5;
-    vec2 q = s - halfSize;
-    if (kind < 1.5) {  // rounded rect
-        float r = min(vShape.y, min(halfSize.x, halfSize.y));
-        vec2 d = abs(q) - (halfSize - r);
-        return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
-    }
-    if (kind < 2.5) return Ellipse(q, halfSize);
-    float outer = Ellipse(q, halfSize);
-    float inner = Ellipse(q, max(halfSize - vShape.z, vec2(1e-3)));
-    return max(outer, -inner);
-}
-
 bool Filled(vec2 f) {
     if (vFill.x < -0.5) return true;
     float amount = vFill.y;
@@ -622,7 +676,8 @@ void main() {
             vec2 s = vec2(SliceAxis(vLocal.x, size.x, vRect.z, vBorder.x, vBorder.z, k),
                           SliceAxis(vLocal.y, size.y, vRect.w, vBorder.y, vBorder.w, k));
             // vShape.w: sprite units per pixel at the shape's outline.
-            coverage *= clamp(0.5 - ShapeDistance(kind, s, vRect.zw) / vShape.w, 0.0, 1.0);
+            float d = ShapeDistance(kind, s, vRect.zw, vShape.y, vShape.z);
+            coverage *= clamp(0.5 - d / vShape.w, 0.0, 1.0);
         }
     }
     float alpha = vColor.a * coverage;
@@ -640,8 +695,8 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 }
 
 // Kept alive for the process: ProgramSource holds views into these.
-const std::array<std::string, 12>& Bodies() {
-    static const std::array<std::string, 12> bodies = {
+const std::array<std::string, 14>& Bodies() {
+    static const std::array<std::string, 14> bodies = {
         Join({INSTANCED_INPUTS, MESH_VERTEX}),
         Join({FOG, NOISE, PATTERNS, MESH_FRAGMENT}),
         Join({INSTANCED_INPUTS, WAVES, WATER_VERTEX}),
@@ -653,7 +708,9 @@ const std::array<std::string, 12>& Bodies() {
         std::string(GLYPH_VERTEX),
         Join({FOG, GLYPH_FRAGMENT}),
         std::string(UI_VERTEX),
-        std::string(UI_FRAGMENT),
+        Join({SHAPES, UI_FRAGMENT}),
+        std::string(SPRITE_VERTEX),
+        Join({FOG, SHAPES, SPRITE_FRAGMENT}),
     };
     return bodies;
 }
@@ -669,6 +726,7 @@ const std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>& Table(
             {ProgramKind::EFFECT, "effect", "", b[6], b[7], false},
             {ProgramKind::GLYPH, "glyph", "", b[8], b[9], false},
             {ProgramKind::UI, "ui", "", b[10], b[11], false},
+            {ProgramKind::SPRITE, "sprite", "", b[12], b[13], false},
         }};
     }();
     return table;

@@ -11,7 +11,7 @@ namespace frontend {
 enum class ShaderDialect { GL33, GLES300 };
 enum class ShaderStage { VERTEX, FRAGMENT };
 
-enum class ProgramKind { LIT, UNLIT, WATER, SKY, EFFECT, GLYPH, UI, COUNT };
+enum class ProgramKind { LIT, UNLIT, WATER, SKY, EFFECT, GLYPH, UI, SPRITE, COUNT };
 
 // The mesh programs are built once per surface pattern in use (engine::SurfacePattern 0..6).
 inline constexpr int PATTERN_VARIANTS = 7;
@@ -52,5 +52,13 @@ inline constexpr int SHAPE = 5;
 inline constexpr int CLIP = 6;
 inline constexpr int FILL = 7;
 }  // namespace ui_attrib
+
+namespace sprite_attrib {
+inline constexpr int POSITION = 0;
+inline constexpr int LOCAL = 1;
+inline constexpr int COLOR = 2;
+inline constexpr int SHAPE = 3;
+inline constexpr int SIZE = 4;
+}  // namespace sprite_attrib
 
 }  // namespace frontend

@@ -81,20 +81,6 @@ float SpriteUnitsPerPixel(const engine::UiRect& r, Vec2 spriteSize, const Border
     return std::max(perCanvasUnit / std::max(scale, 1e-4f), 1e-4f);
 }
 
-UiShapeKind KindOf(const engine::Sprite* sprite) {
-    if (!sprite) return UiShapeKind::RECT;
-    switch (sprite->shape) {
-        case engine::SpriteShape::ROUNDED_RECT:
-            return UiShapeKind::ROUNDED_RECT;
-        case engine::SpriteShape::CIRCLE:
-            return UiShapeKind::CIRCLE;
-        case engine::SpriteShape::RING:
-            return UiShapeKind::RING;
-        default:
-            return UiShapeKind::RECT;
-    }
-}
-
 void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, float scale,
                  const float clip[4], std::vector<UiVertex>& out) {
     const engine::UiRect& r = item.rect;
@@ -116,7 +102,7 @@ void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, f
         s.border[2] = sprite->border.right;
         s.border[3] = sprite->border.top;
     }
-    s.shape[0] = static_cast<float>(KindOf(sprite));
+    s.shape[0] = static_cast<float>(ShapeKindOf(sprite));
     s.shape[1] = sprite ? sprite->cornerRadius : 0.0f;
     s.shape[2] = sprite ? sprite->thickness : 0.0f;
     s.shape[3] = SpriteUnitsPerPixel(r, spriteSize, SpriteBorder(s), scale);
@@ -164,6 +150,20 @@ void AppendText(const engine::UiDrawItem& item, TextAtlas& atlas, float scale, c
 }
 
 }  // namespace
+
+UiShapeKind ShapeKindOf(const engine::Sprite* sprite) {
+    if (!sprite) return UiShapeKind::RECT;
+    switch (sprite->shape) {
+        case engine::SpriteShape::ROUNDED_RECT:
+            return UiShapeKind::ROUNDED_RECT;
+        case engine::SpriteShape::CIRCLE:
+            return UiShapeKind::CIRCLE;
+        case engine::SpriteShape::RING:
+            return UiShapeKind::RING;
+        default:
+            return UiShapeKind::RECT;
+    }
+}
 
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
                    std::vector<UiVertex>& out) {

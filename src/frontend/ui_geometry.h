@@ -24,8 +24,11 @@ struct UiVertex {
     float fill[4];  // method (-1 none), amount, origin, clockwise
 };
 
-// Shape kinds the UI fragment shader knows.
+// Shape kinds the UI fragment shader knows; the world sprite shader knows the first four.
 enum class UiShapeKind { RECT = 0, ROUNDED_RECT = 1, CIRCLE = 2, RING = 3, GLYPH = 4 };
+
+// A null sprite is a plain rectangle.
+UiShapeKind ShapeKindOf(const engine::Sprite* sprite);
 
 // Appends four vertices per quad. Without an atlas, texts are left out; an image without a
 // sprite is a plain rectangle.

@@ -1,5 +1,6 @@
 // Scenes for the view tool: a template as authored, a material on preview shapes, a controller
-// on a stand-in figure whose parts are named after the controller's curves.
+// on a stand-in figure whose parts are named after the controller's curves, a sprite standing
+// and lying on water.
 #include "frontend/view_tool.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -34,6 +36,7 @@ namespace frontend {
 namespace {
 
 using engine::MeshShape;
+using engine::Vec2;
 using engine::Vec3;
 
 constexpr const char* WATER_BACKDROP = "Materials/Water/PoolNormal";
@@ -153,6 +156,13 @@ engine::Bounds BoundsOf(engine::GameObject& root) {
         const engine::Bounds b = r->WorldBounds();
         add(b.Min(), b.Max());
     }
+    for (engine::SpriteRenderer* s : root.GetComponentsInChildren<engine::SpriteRenderer>()) {
+        // Where it lies as placed; a billboard turns within about the same box.
+        const engine::Bounds quad =
+            engine::Bounds::FromMinMax(Vec3(s->QuadMin(), 0.0f), Vec3(s->QuadMax(), 0.0f));
+        const engine::Bounds b = quad.Transformed(s->transform->LocalToWorldMatrix());
+        add(b.Min(), b.Max());
+    }
     for (engine::ParticleSystem* p : root.GetComponentsInChildren<engine::ParticleSystem>()) {
         // Where the particles are in their first second, when an effect says what it is; a
         // long-lived spray that drifts further out may leave the picture later.
@@ -163,6 +173,31 @@ engine::Bounds BoundsOf(engine::GameObject& root) {
     }
     if (!any) return {root.transform.Position(), Vec3(0.5f)};
     return engine::Bounds::FromMinMax(lo, hi);
+}
+
+// A sprite asset as the game shows it in the world: standing, turned to the camera, beside a
+// copy lying flat on the water (a landing marker's pose), one unit tall.
+Subject SpritePreview(engine::World& world, const std::string& path,
+                      std::shared_ptr<const engine::Sprite> sprite) {
+    const Vec2 size(sprite->Aspect(), 1.0f);
+    engine::GameObject* root = world.scene.CreateObject("Preview");
+    const auto add = [&](const char* name, engine::SpriteFacing facing, const Vec3& at) {
+        engine::GameObject* object = world.scene.CreateObject(name, &root->transform);
+        auto* r = object->AddComponent<engine::SpriteRenderer>();
+        r->SetSprite(path, sprite);
+        r->size = size;
+        r->facing = facing;
+        object->transform.SetLocalPosition(at);
+        return object;
+    };
+    add("Standing", engine::SpriteFacing::BILLBOARD, Vec3(-0.4f - size.x * 0.5f, 0.8f, 0));
+    add("Lying", engine::SpriteFacing::FLAT, Vec3(0.4f + size.x * 0.5f, 0.02f, 0))
+        ->transform.SetLocalEulerAngles({90, 0, 0});
+    Subject subject;
+    subject.root = root;
+    subject.frame = engine::Bounds{Vec3(0, 0.6f, 0), Vec3(0.4f + size.x, 0.8f, 0.6f)};
+    subject.pitch = 25.0f;
+    return subject;
 }
 
 // An effect template: particles (and perhaps a text), nothing solid.
@@ -215,10 +250,14 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     } else if (kind == "controller") {
         subject.root = ControllerPreview(
             world, static_cast<const engine::ControllerAsset&>(*asset).controller);
+    } else if (kind == "sprite") {
+        subject =
+            SpritePreview(world, path, static_cast<const engine::SpriteAsset&>(*asset).sprite);
+        AddWaterBackdrop(world, Vec3(0, 0.2f, 0));
     } else {
         // A broken file has had its error logged by the asset database already.
         engine::log::Error("\"" + path +
-                           "\" is not a template, material or controller of the "
+                           "\" is not a template, material, controller or sprite of the "
                            "resource folder");
         return 2;
     }

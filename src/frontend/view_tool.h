@@ -1,5 +1,5 @@
-// `tideline view PATH`: shows one template, material or animation controller of the resource
-// folder under an orbit camera, to look at content without playing up to it.
+// `tideline view PATH`: shows one template, material, animation controller or sprite of the
+// resource folder under an orbit camera, to look at content without playing up to it.
 //
 //   drag / arrow keys: turn        wheel: zoom
 //   N / P: next / previous animation state        R: replay the state

@@ -1,10 +1,15 @@
-// Pixel facts of the fixture screenshot the frontend.screenshot test takes under a virtual
-// display (it runs this test with TIDELINE_SCREENSHOT_FILE set; alone, the test skips).
+// Pixel facts of the fixture screenshots the frontend.screenshot test takes under a virtual
+// display (it runs these tests with TIDELINE_SCREENSHOT_FILE set; alone, they skip).
 //
-// The fixture (fixtures/Fixture/ScreenshotScene) has the view tool's sky above, an orange lit
-// crate in the middle, and a navy panel near the bottom with "TIDELINE" in white on it.
+// fixtures/Fixture/ScreenshotScene has the view tool's sky above, an orange lit crate in the
+// middle, and a navy panel near the bottom with "TIDELINE" in white on it.
+// fixtures/Fixture/SpriteScene has world sprites over a pool: a red ring lying on the water, a
+// green disc turned to the camera above it, and a navy timing indicator whose yellow level, a
+// plain rectangle reaching below the frame, shows only inside the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "frontend/png_writer.h"
@@ -67,6 +72,75 @@ TEST_F(ScreenshotFacts, SkyAboveLitCrateInTheMiddleAndAPanelWithTextOverTheWorld
     }
     EXPECT_GT(white, 2000) << "no text on the panel";
     EXPECT_GT(navy, 2000) << "no panel behind the text";
+}
+
+class SpriteScreenshotFacts : public ScreenshotFacts {
+protected:
+    struct Region {
+        int count = 0;
+        int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;  // pixels from the top-left
+        int Width() const { return maxX - minX + 1; }
+        int Height() const { return maxY - minY + 1; }
+    };
+    static bool Near(const uint8_t* p, Rgb c) {
+        return std::abs(p[0] - c.r) < 12 && std::abs(p[1] - c.g) < 12 && std::abs(p[2] - c.b) < 12;
+    }
+    // Every pixel of about this colour.
+    Region Find(Rgb c) const {
+        Region r;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (!Near(image.At(x, y), c)) continue;
+                ++r.count;
+                r.minX = std::min(r.minX, x);
+                r.maxX = std::max(r.maxX, x);
+                r.minY = std::min(r.minY, y);
+                r.maxY = std::max(r.maxY, y);
+            }
+        }
+        return r;
+    }
+    static constexpr Rgb RED{0xe8, 0x33, 0x2a};
+    static constexpr Rgb GREEN{0x2f, 0xbf, 0x4f};
+    static constexpr Rgb NAVY{0x1c, 0x2a, 0x66};
+    static constexpr Rgb YELLOW{0xff, 0xd2, 0x1f};
+};
+
+TEST_F(SpriteScreenshotFacts, ADiscFacesTheCameraAndARingLiesOnTheWater) {
+    // The billboard disc is round on screen, though its object is turned away: a circle, not
+    // an ellipse, and not a square.
+    const Region disc = Find(GREEN);
+    ASSERT_GT(disc.count, 1500) << "no billboard disc";
+    EXPECT_NEAR(disc.Width(), disc.Height(), 3);
+    EXPECT_NEAR(static_cast<float>(disc.count) / (disc.Width() * disc.Height()), 0.785f, 0.06f);
+
+    // The flat ring is foreshortened by the view's slant, below the disc, with the water showing
+    // through its hole.
+    const Region ring = Find(RED);
+    ASSERT_GT(ring.count, 1000) << "no ring on the water";
+    EXPECT_GT(ring.Width(), 2 * ring.Height());
+    EXPECT_GT(ring.minY, disc.maxY);
+    const uint8_t* hole = image.At((ring.minX + ring.maxX) / 2, (ring.minY + ring.maxY) / 2);
+    EXPECT_GT(hole[2], hole[0] + 80) << "the ring's hole is not water";
+}
+
+TEST_F(SpriteScreenshotFacts, TheIndicatorsLevelShowsOnlyInsideItsFrameAndOverIt) {
+    const Region frame = Find(NAVY);
+    const Region level = Find(YELLOW);
+    ASSERT_GT(frame.count, 1500) << "no indicator frame";
+    ASSERT_GT(level.count, 1000) << "no level in the indicator";
+    // The level fills the frame's width, below the navy part and touching it.
+    EXPECT_NEAR(level.minX, frame.minX, 2);
+    EXPECT_NEAR(level.maxX, frame.maxX, 2);
+    EXPECT_NEAR(level.minY, frame.maxY + 1, 2);
+    // 0.8 of the frame's 2 units show; uncut, the level would reach 0.6 units further down.
+    const float shown = static_cast<float>(level.Height()) / (level.maxY - frame.minY + 1);
+    EXPECT_NEAR(shown, 0.4f, 0.03f);
+    const int below = std::min(level.maxY + level.Height() / 2, image.height - 1);
+    for (int y = level.maxY + 2; y <= below; ++y)
+        for (int x = level.minX; x <= level.maxX; ++x)
+            ASSERT_FALSE(Near(image.At(x, y), YELLOW))
+                << "the level shows below its frame at " << x << ", " << y;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshot test: opens the fixture scene in the view tool under a virtual display (Mesa's
-# software renderer), writes a PNG and checks pixel facts of it with the ScreenshotFacts test.
+# Screenshot test: opens each fixture scene in the view tool under a virtual display (Mesa's
+# software renderer), writes a PNG and checks pixel facts of it with its ScreenshotFacts test.
 # Exits 77 (skipped) when no virtual display can be started here.
 #   screenshot_test.sh TIDELINE_BINARY FIXTURE_CONTENT_DIR OUTPUT_DIR TEST_BINARY
 set -u
@@ -25,32 +25,36 @@ if ! xvfb-run -a "${screen[@]}" true >"$out/xvfb.log" 2>&1; then
     exit 77
 fi
 
-# The same picture twice: through desktop GL 3.3 core, and through the OpenGL ES 3.0 fallback
-# (the phone's API) that a driver capped below GL 3.3 gets.
+# Each fixture scene twice: through desktop GL 3.3 core, and through the OpenGL ES 3.0 fallback
+# (the phone's API) that a driver capped below GL 3.3 gets. Each scene has its own pixel facts.
 for api in gl33 gles30; do
-    png="$out/fixture-$api.png"
-    log="$out/fixture-$api.log"
-    rm -f "$png"
-    cap=()
-    [ "$api" = gles30 ] && cap=(env MESA_GL_VERSION_OVERRIDE=3.0)
-    # The software renderer, so the picture is the same on every machine. Under the
-    # sanitizers, leak checks are off for this run: the GL driver is loaded and unloaded at run
-    # time, so what it keeps cannot even be named, let alone suppressed.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 \
-        xvfb-run -a "${screen[@]}" "${cap[@]}" "$tideline" \
-        --content "$fixtures" --data-dir "$out/data" \
-        --screenshot "$png" --after 1.5 view Fixture/ScreenshotScene 2>"$log"
-    status=$?
-    cat "$log" >&2
-    if [ "$status" -ne 0 ] || [ ! -f "$png" ]; then
-        echo "$api: tideline exited with $status and wrote no screenshot"
-        exit 1
-    fi
-    if [ "$api" = gles30 ] && ! grep -q "drawing with OpenGL ES 3.0" "$log"; then
-        echo "$api: the run did not fall back to OpenGL ES 3.0"
-        exit 1
-    fi
-    echo "$api screenshot: $png"
-    TIDELINE_SCREENSHOT_FILE="$png" "$tests" --gtest_filter='ScreenshotFacts.*' --gtest_brief=1 ||
-        exit 1
+    for scene in ScreenshotScene:ScreenshotFacts SpriteScene:SpriteScreenshotFacts; do
+        name=${scene%%:*}
+        facts=${scene##*:}
+        png="$out/$name-$api.png"
+        log="$out/$name-$api.log"
+        rm -f "$png"
+        cap=()
+        [ "$api" = gles30 ] && cap=(env MESA_GL_VERSION_OVERRIDE=3.0)
+        # The software renderer, so the picture is the same on every machine. Under the
+        # sanitizers, leak checks are off for this run: the GL driver is loaded and unloaded at
+        # run time, so what it keeps cannot even be named, let alone suppressed.
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 \
+            xvfb-run -a "${screen[@]}" "${cap[@]}" "$tideline" \
+            --content "$fixtures" --data-dir "$out/data" \
+            --screenshot "$png" --after 1.5 view "Fixture/$name" 2>"$log"
+        status=$?
+        cat "$log" >&2
+        if [ "$status" -ne 0 ] || [ ! -f "$png" ]; then
+            echo "$api $name: tideline exited with $status and wrote no screenshot"
+            exit 1
+        fi
+        if [ "$api" = gles30 ] && ! grep -q "drawing with OpenGL ES 3.0" "$log"; then
+            echo "$api $name: the run did not fall back to OpenGL ES 3.0"
+            exit 1
+        fi
+        echo "$api screenshot: $png"
+        TIDELINE_SCREENSHOT_FILE="$png" "$tests" --gtest_filter="$facts.*" --gtest_brief=1 ||
+            exit 1
+    done
 done

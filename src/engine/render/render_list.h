@@ -1,10 +1,11 @@
 // Everything a renderer needs to draw one camera's frame, gathered from the scene with no
 // graphics API in it: opaque meshes grouped for batching, see-through ones sorted back to front,
-// particles, trails, world texts and lights.
+// particles, trails, world texts, world sprites and lights.
 #pragma once
 
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -13,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ namespace engine {
 class Scene;
 class MeshRenderer;
 class TextMesh;
+class Transform;
 struct RenderSettings;
 
 // Pointers stay valid until the scene changes (the end of the frame at the latest).
@@ -63,6 +66,25 @@ struct TextDraw {
     const TextMesh* source = nullptr;
 };
 
+struct SpriteDraw {
+    // The sprite's plane to world as drawn: its object's placement, or for a billboard (and
+    // what turns with one) that placement turned to the camera.
+    Mat4 world{1.0f};
+    Vec2 min{-0.5f};  // the quad in that plane
+    Vec2 max{0.5f};
+    Color color;
+    const Sprite* sprite = nullptr;            // null: a plain rectangle
+    SpriteFacing facing = SpriteFacing::FLAT;  // BILLBOARD when it was turned to the camera
+    float depth = 0.0f;                        // of its piece's root
+    size_t piece = 0;  // the sprites of one piece share it and lie next to each other
+    int sortingOrder = 0;
+    // Its mask lines in RenderList::spriteClips, in its plane: a point (x, y) shows when
+    // dot(line, (x, y, 1)) >= 0 for every one of them.
+    size_t firstClip = 0;
+    size_t clipCount = 0;
+    const SpriteRenderer* source = nullptr;
+};
+
 struct LightDraw {
     LightType type = LightType::DIRECTIONAL;
     Color color;
@@ -84,11 +106,19 @@ struct RenderList {
     std::vector<ParticleDraw> particles;  // back to front
     std::vector<TrailDraw> trails;        // back to front
     std::vector<TextDraw> texts;          // back to front
+    // Pieces back to front; inside a piece by sortingOrder, then in hierarchy order (a parent
+    // before its children, an earlier sibling before a later one).
+    std::vector<SpriteDraw> sprites;
+    std::vector<Vec3> spriteClips;
     std::vector<LightDraw> lights;
     int sunIndex = -1;  // into lights: the settings' sun, else the first directional light
 
     // Empties every list, keeping the storage for the next frame.
     void Clear();
+
+    std::span<const Vec3> ClipsOf(const SpriteDraw& sprite) const {
+        return std::span<const Vec3>(spriteClips).subspan(sprite.firstClip, sprite.clipCount);
+    }
 
 private:
     friend void BuildRenderList(const Scene&, const Camera&, RenderList&, const RenderSettings*);
@@ -100,10 +130,18 @@ private:
     std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> batchOf_;
     std::vector<RenderItem> unsorted_;
     std::vector<size_t> batchOfItem_;
+    std::unordered_set<const Transform*> spritePieces_;  // roots gathered already
 };
 
 // Fills `out` (reusing its storage) with what `camera` sees of `scene`: active objects with
-// enabled components; meshes outside the view are culled.
+// enabled components; meshes and sprites outside the view are culled.
+//
+// A piece of sprites is a SpriteRenderer with no other above it in the hierarchy (drawn or
+// not), with every sprite beneath it: the piece sorts by the depth of its root's origin and
+// draws as a whole, so a frame and the colour moving inside it never trade places. A billboard
+// turns its own sprite and everything beneath it; the topmost billboard of a chain decides.
+// Masks cut a sprite where its object is placed, before any turn, so a mask turns with the
+// sprites it shares a billboard with.
 void BuildRenderList(const Scene& scene, const Camera& camera, RenderList& out,
                      const RenderSettings* settings = nullptr);
 RenderList BuildRenderList(const Scene& scene, const Camera& camera,
