@@ -1,10 +1,9 @@
 // What every pointer-reactive widget shares.
 #include "engine/ui/selectable.h"
 
-#include "engine/assets/builtin_kinds.h"
-
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/sprite_asset.h"
 
 namespace engine {
 
