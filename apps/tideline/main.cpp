@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/world.h"
 #include "game/app/content_check.h"
 #include "headless_run.h"
 
@@ -18,6 +19,8 @@
 namespace {
 
 int RunContentCheck() {
+    // Content loads as in a running game: the World brings the engine's asset kinds.
+    const engine::World world;
     const auto problems = game::CheckContent();
     for (const auto& p : problems) engine::log::Error(p.path + ": " + p.message);
     if (problems.empty()) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/assets/asset_database.h"
+#include "engine/engine_asset_kinds.h"
+
 namespace engine {
 
 namespace detail {
@@ -19,6 +22,9 @@ World*& CurrentWorld() {
 World::World() : previous_(CurrentWorld()) {
     CurrentWorld() = this;
     detail::CurrentScheduler() = &routines;
+    // Registering again replaces, so each World starts from the engine's own kinds even after a
+    // test swapped one in the process database.
+    RegisterEngineAssetKinds(Assets());
 }
 
 World::~World() {

@@ -1,12 +1,11 @@
 // Parameters, state machine stepping, events and pose writing of one animated object.
 #include "engine/anim/animator.h"
 
-#include "engine/assets/builtin_kinds.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/controller_asset.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"

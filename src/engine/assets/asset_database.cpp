@@ -1,8 +1,6 @@
 // Asset loading: path safety, kind dispatch, one error line per broken file, and the cache.
 #include "engine/assets/asset_database.h"
 
-#include "engine/assets/builtin_kinds.h"
-
 #include <algorithm>
 #include <exception>
 #include <fstream>
@@ -42,7 +40,6 @@ std::string JsonMessage(const std::exception& e) {
 
 AssetDatabase::AssetDatabase() {
     RegisterJsonKind("template", ParseTemplate);
-    RegisterBuiltinKinds(*this);
 }
 
 void AssetDatabase::RegisterJsonKind(std::string kind, JsonParser parse) {

@@ -38,7 +38,8 @@ public:
         std::filesystem::path file;
     };
 
-    // Comes with the built-in kinds ("template").
+    // Knows templates only; the folders that define other kinds register them (a World
+    // installs the engine's kinds in the process database).
     AssetDatabase();
 
     void RegisterJsonKind(std::string kind, JsonParser parse);

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "engine/assets/asset_database.h"
+
 namespace engine {
 
 SoundClip::SoundClip(std::string name, SoundData data, std::filesystem::path file)
@@ -22,6 +24,14 @@ std::shared_ptr<const SoundClip> LoadSoundClip(const std::filesystem::path& file
     }
     error.clear();
     return std::make_shared<const SoundClip>(file.stem().string(), std::move(*data), file);
+}
+
+void RegisterAudioAssetKinds(AssetDatabase& database) {
+    database.RegisterFileKind(
+        "clip", ".wav",
+        [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const Asset> {
+            return LoadSoundClip(file, error);
+        });
 }
 
 }  // namespace engine

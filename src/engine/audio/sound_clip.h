@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AssetDatabase;
+
 class SoundClip final : public Asset {
 public:
     // `name` is what logs and the play record show; `file` is empty for clips made in memory.
@@ -32,5 +34,8 @@ private:
 // `error` to the reason (which names the file).
 std::shared_ptr<const SoundClip> LoadSoundClip(const std::filesystem::path& file,
                                                std::string& error);
+
+// Teaches `database` the "clip" file kind (".wav").
+void RegisterAudioAssetKinds(AssetDatabase& database);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/material_asset.h"
 #include "engine/scene/field_codec.h"
 
 namespace engine {
@@ -220,7 +221,7 @@ const std::shared_ptr<const Material>& DefaultMaterial() {
 void SetMaterialLoader(MaterialLoader loader) { Loader() = std::move(loader); }
 
 std::shared_ptr<const Material> LoadMaterial(const std::string& path) {
-    return Loader() ? Loader()(path) : nullptr;
+    return Loader() ? Loader()(path) : LoadMaterialAsset(path);
 }
 
 }  // namespace engine

@@ -78,11 +78,12 @@ std::shared_ptr<const Material> ParseMaterial(const Json& doc, std::string& erro
 // Plain white lit material: what a renderer draws when an object names none (or a missing one).
 const std::shared_ptr<const Material>& DefaultMaterial();
 
-// How components turn a material path into a material; installed by whoever owns content
-// loading. Returns null for a path that names no material.
+// How components turn a material path into a material: the process asset database, unless a
+// loader is set here (null puts the database back). Returns null for a path that names no
+// material.
 using MaterialLoader = std::function<std::shared_ptr<const Material>(const std::string& path)>;
 void SetMaterialLoader(MaterialLoader loader);
-// Null without a loader or when the path names nothing.
+// Null when the path names no material.
 std::shared_ptr<const Material> LoadMaterial(const std::string& path);
 
 }  // namespace engine

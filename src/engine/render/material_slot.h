@@ -1,5 +1,5 @@
 // A component's material: the content path (the reflected field) and the material it resolves
-// to, either assigned directly or loaded through the installed MaterialLoader on first use.
+// to, either assigned directly or loaded by path (LoadMaterial) on first use.
 #pragma once
 
 #include <memory>

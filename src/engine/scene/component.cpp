@@ -27,13 +27,21 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject->Acti
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject->ActiveInHierarchy()) return;
-    if (enabled && !enabledHookCalled_) {
-        enabledHookCalled_ = true;
+    SetLive(IsActiveAndEnabled());
+}
+
+void Component::SetLive(bool live) {
+    if (!awake_ && gameObject->ActiveInHierarchy()) {
+        awake_ = true;
+        Awake();
+        live = live && IsActiveAndEnabled();
+    }
+    if (live == live_) return;
+    live_ = live;
+    if (live) {
         OnEnable();
         gameObject->GetScene().QueueStart(this);
-    } else if (!enabled && enabledHookCalled_) {
-        enabledHookCalled_ = false;
+    } else {
         OnDisable();
     }
 }

@@ -61,10 +61,17 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // The one lifecycle transition, called wherever the object's activity or the enabled flag
+    // may have changed: `live` is "enabled on an object active in the hierarchy", and false for
+    // a component being destroyed. Awake comes first, once, as soon as the object is active in
+    // the hierarchy (enabled or not); then OnEnable (queuing Start) or OnDisable when live
+    // changes. Hooks may change the state again; Awake's changes are read afresh.
+    void SetLive(bool live);
+
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
-    bool enabledHookCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool live_ = false;  // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
 };
 

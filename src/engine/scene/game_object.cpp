@@ -18,15 +18,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     components_.push_back(std::move(component));
     scene_.RegisterComponent(c);
-    if (activeInHierarchy_) {
-        c->awake_ = true;
-        c->Awake();
-        if (c->enabled_ && activeInHierarchy_ && !c->enabledHookCalled_) {
-            c->enabledHookCalled_ = true;
-            c->OnEnable();
-            scene_.QueueStart(c);
-        }
-    }
+    c->SetLive(c->IsActiveAndEnabled());
     return c;
 }
 
@@ -79,23 +71,8 @@ void GameObject::RefreshActive(bool runHooks) {
     if (runHooks) {
         for (size_t i = 0; i < components_.size() && activeInHierarchy_ == active; ++i) {
             Component* c = components_[i].get();
-            if (active) {
-                if (!c->awake_) {
-                    c->awake_ = true;
-                    c->Awake();
-                }
-                if (c->enabled_ && activeInHierarchy_ && !c->enabledHookCalled_) {
-                    c->enabledHookCalled_ = true;
-                    c->OnEnable();
-                    scene_.QueueStart(c);
-                }
-            } else {
-                if (c->enabledHookCalled_) {
-                    c->enabledHookCalled_ = false;
-                    c->OnDisable();
-                }
-                c->StopAllRoutines();
-            }
+            c->SetLive(c->IsActiveAndEnabled());
+            if (!active) c->StopAllRoutines();
         }
     }
     const std::vector<Transform*> children = transform.Children();

@@ -101,10 +101,7 @@ void Scene::ProcessDestructions(double gameTime) {
 }
 
 void Scene::DestroyComponentImmediate(Component* component) {
-    if (component->enabledHookCalled_) {
-        component->enabledHookCalled_ = false;
-        component->OnDisable();
-    }
+    component->SetLive(false);
     component->StopAllRoutines();
     if (component->awake_) component->OnDestroy();
     std::replace(components_.begin(), components_.end(), component,

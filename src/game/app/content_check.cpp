@@ -6,10 +6,11 @@
 #include <set>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/controller_asset.h"
 #include "engine/assets/asset_database.h"
-#include "engine/assets/builtin_kinds.h"
 #include "engine/assets/template.h"
 #include "engine/render/material.h"
+#include "engine/render/material_asset.h"
 
 namespace game {
 

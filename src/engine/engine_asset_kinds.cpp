@@ -1,0 +1,18 @@
+// The engine's asset kinds, gathered from the folders that define them.
+#include "engine/engine_asset_kinds.h"
+
+#include "engine/anim/controller_asset.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/render/material_asset.h"
+#include "engine/ui/sprite_asset.h"
+
+namespace engine {
+
+void RegisterEngineAssetKinds(AssetDatabase& database) {
+    RegisterRenderAssetKinds(database);
+    RegisterAnimAssetKinds(database);
+    RegisterUiAssetKinds(database);
+    RegisterAudioAssetKinds(database);
+}
+
+}  // namespace engine
