@@ -85,6 +85,24 @@ TEST_F(SingletonTest, AfterAnyDestructionAnswersEmpty) {
     EXPECT_EQ(ManagerA::Instance(), nullptr);
 }
 
+// The quitting mark of a type that was destroyed before anyone asked for it is cleared by the
+// test reset too, so the next case can use the type.
+class ManagerC : public SingletonComponent<ManagerC> {
+    TL_COMPONENT(ManagerC)
+};
+
+TEST(SingletonResetTest, ClearsTheMarkOfATypeNeverLookedUp) {
+    {
+        engine::World world;
+        world.scene.CreateObject("C")->AddComponent<ManagerC>();
+    }
+    EXPECT_TRUE(ManagerC::ApplicationIsQuitting());
+    ResetSingletonsForTests();
+    engine::World world;
+    EXPECT_NE(ManagerC::Instance(), nullptr);
+    ResetSingletonsForTests();
+}
+
 TEST(QeLogTest, LineShapesAndSwitch) {
     Cleanup cleanup;
     engine::log::Capture capture;

@@ -1,0 +1,74 @@
+// A fresh process state for game scenario tests: no managers, no delayed-action host, default
+// platform services, a memory store and the given content folders. Declare it before the World
+// so the world goes first.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/prefs.h"
+#include "engine/world.h"
+#include "game/core/chronos.h"
+#include "game/core/kvb.h"
+#include "game/core/qe_log.h"
+#include "game/core/singleton_component.h"
+#include "game/screens/ui_manager.h"
+
+namespace testenv {
+
+// A fixture folder of the tests, by its path under tests/.
+inline std::filesystem::path Fixture(const std::string& relative) {
+    return std::filesystem::path(TIDELINE_TEST_DATA_DIR) / relative;
+}
+
+struct GameTestEnv {
+    explicit GameTestEnv(std::vector<std::filesystem::path> folders = {}) {
+        Clear();
+        previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        if (folders.empty())
+            engine::Assets().ResetFolders();
+        else
+            engine::Assets().UseFolders(std::move(folders));
+    }
+    ~GameTestEnv() {
+        Clear();
+        engine::SetPrefs(std::move(previous));
+        engine::Assets().ResetFolders();
+    }
+    GameTestEnv(const GameTestEnv&) = delete;
+    GameTestEnv& operator=(const GameTestEnv&) = delete;
+
+    static void Clear() {
+        ResetSingletonsForTests();
+        Quarvel::Chronos::ResetForTests();
+        engine::ResetPlatformForTests();
+        QeLog::debugActive = true;
+        KVB::isDebugBuild = true;
+        UIManager::bootFailed = false;
+    }
+
+    // The shipped content folders (overlay and content), for fixtures to sit in front of.
+    static std::vector<std::filesystem::path> ShippedFolders() {
+        engine::Assets().ResetFolders();
+        return engine::Assets().Folder().Folders();
+    }
+
+    std::unique_ptr<engine::KeyValueStore> previous;
+};
+
+// Steps until `done` holds; false when it does not within `maxFrames`.
+inline bool StepUntil(engine::World& world, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        world.Step();
+    }
+    return done();
+}
+
+}  // namespace testenv
