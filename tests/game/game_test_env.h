@@ -13,12 +13,14 @@
 #include "engine/platform/platform_services.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/core/chronos.h"
 #include "game/core/kvb.h"
 #include "game/core/qe_log.h"
 #include "game/core/singleton_component.h"
 #include "game/screens/ui_manager.h"
+#include "game/session/game_manager.h"
 
 namespace testenv {
 
@@ -69,6 +71,43 @@ inline bool StepUntil(engine::World& world, const std::function<bool()>& done, i
         world.Step();
     }
     return done();
+}
+
+// The fixture screens: every template the boot loads, each an empty full-screen element.
+inline std::filesystem::path ScreenFixtures() { return Fixture("game/screens/fixtures/content"); }
+
+// The game scene's managers as the game finds them, made by hand.
+struct GameScene {
+    engine::GameObject* canvas = nullptr;
+    GameManager* session = nullptr;
+    UIManager* ui = nullptr;
+
+    // The boot has opened the menu.
+    bool AtMenu() const {
+        return ui->canPressed && ui->mainMenu && ui->mainMenu->ActiveSelf() &&
+               ui->currState == Enums::UISTATE::MENU;
+    }
+};
+
+// The screen manager is switched on last, so its boot starts with everything else in place.
+inline GameScene BuildGame(engine::World& world) {
+    GameScene game;
+    game.canvas = world.scene.CreateObject("Canvas");
+    game.canvas->AddComponent<engine::Canvas>();
+    game.session = world.scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    engine::GameObject* holder = world.scene.CreateObject("UIManager");
+    holder->SetActive(false);
+    game.ui = holder->AddComponent<UIManager>();
+    game.ui->canvas = game.canvas;
+    holder->SetActive(true);
+    return game;
+}
+
+// Builds the game and runs its boot to the menu; false when the menu does not open in time.
+inline bool BootGame(engine::World& world, GameScene& game, int maxFrames = 600) {
+    game = BuildGame(world);
+    return StepUntil(
+        world, [&] { return game.AtMenu(); }, maxFrames);
 }
 
 }  // namespace testenv

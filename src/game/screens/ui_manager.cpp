@@ -15,6 +15,7 @@
 #include "game/core/chronos.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
+#include "game/session/game_manager.h"
 
 TL_REGISTER_COMPONENT(UIManager)
 
@@ -116,7 +117,14 @@ engine::Routine UIManager::Preload() {
     // screens, the pacing is kept so the boot's timing does not change when they do.
     for (int pair = 0; pair < 5; ++pair) co_await engine::NextPhysicsStep();
 
+    // The managers' preloads, one after the other, each hosted by its own manager.
+    if (GameManager* session = GameManager::Instance())
+        co_await session->StartRoutine(session->Preload());
+
     UpdateGem();
+    // The first stage is built behind the loading screen.
+    if (GameManager* session = GameManager::Instance())
+        co_await session->StartRoutine(session->StartGame());
 
     UIState(UISTATE::MENU, 0.34f);
     Show(gem, true);
@@ -180,6 +188,7 @@ void UIManager::EnterState(UISTATE state) {
             break;
         case UISTATE::PAUSE:
             time.timeScale = 0.0f;
+            if (GameManager* session = GameManager::Instance()) session->isGamePaused = true;
             Show(pause, true);
             break;
     }
