@@ -80,6 +80,7 @@ inline std::filesystem::path ScreenFixtures() { return Fixture("game/screens/fix
 struct GameScene {
     engine::GameObject* canvas = nullptr;
     GameManager* session = nullptr;
+    SaveData* save = nullptr;
     UIManager* ui = nullptr;
 
     // The boot has opened the menu.
@@ -90,11 +91,17 @@ struct GameScene {
 };
 
 // The screen manager is switched on last, so its boot starts with everything else in place.
-inline GameScene BuildGame(engine::World& world) {
+// `withSaveData` false leaves the session to add its own, as a scene without one would.
+inline GameScene BuildGame(engine::World& world, bool withSaveData = true) {
     GameScene game;
     game.canvas = world.scene.CreateObject("Canvas");
     game.canvas->AddComponent<engine::Canvas>();
-    game.session = world.scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    engine::GameObject* sessionObject = world.scene.CreateObject("GameManager");
+    game.session = sessionObject->AddComponent<GameManager>();
+    if (withSaveData) {
+        game.save = sessionObject->AddComponent<SaveData>();
+        game.session->saveData = game.save;
+    }
     engine::GameObject* holder = world.scene.CreateObject("UIManager");
     holder->SetActive(false);
     game.ui = holder->AddComponent<UIManager>();

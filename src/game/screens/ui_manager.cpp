@@ -149,6 +149,9 @@ void UIManager::EnterState(UISTATE state) {
     engine::Time& time = engine::GameTime();
     switch (state) {
         case UISTATE::MENU:
+            // A new restore routine at each entry, beside any still running.
+            if (GameManager* session = GameManager::Instance(); session && session->saveData)
+                StartRoutine(session->saveData->RestoreRoutine());
             Show(leaveConfirm, false);
             Show(skinSelect, false);
             Show(mainMenu, true);

@@ -28,13 +28,18 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Field("isRevive", &GameManager::isRevive)
         .Field("currentZone", &GameManager::currentZone)
         .Field("currentDiff", &GameManager::currentDiff)
-        .Field("gemOnStage", &GameManager::gemOnStage);
+        .Field("gemOnStage", &GameManager::gemOnStage)
+        .Field("saveData", &GameManager::saveData);
 }
 
 void GameManager::Start() {
     QeLog::debugActive = engine::IsDevelopmentBuild();
     gameObject->SetName("GameManager");
     engine::GameTime().targetFrameRate = 30;
+}
+
+void GameManager::OnApplicationQuit() {
+    if (saveData) saveData->SaveDaily();
 }
 
 void GameManager::CurrentZone(Enums::ZONE value) {
@@ -47,6 +52,18 @@ engine::Routine GameManager::Preload() {
     // The fields, not the property: nothing is written back.
     zone = ReadStoredInt("Zone", 1, 1, Const::MAX_ZONE);
     currentZone = static_cast<Enums::ZONE>(zone);
+    if (!saveData) {
+        saveData = gameObject->GetComponent<SaveData>();
+        if (!saveData) {
+            saveData = gameObject->AddComponent<SaveData>();
+            co_await engine::NextPhysicsStep();
+        }
+    }
+    if (saveData) co_await saveData->StartRoutine(saveData->Preload());
+    if (saveData) {
+        skinIndex = saveData->CurrentSkin();
+        weather = saveData->Weather();
+    }
     co_await engine::NextPhysicsStep();
     QeLog::D("Init Done!", "GameManager");
 }
@@ -82,6 +99,8 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
     // The weather cycles through the first three (the zone bound): RAIN and FOG only come
     // from a stored value.
     weather = weather + 1 > Const::MAX_ZONE ? 1 : weather + 1;
+    // Applied by the next StartGame.
+    if (saveData) saveData->Weather(weather);
 }
 
 void GameManager::ResetGame() {

@@ -5,6 +5,7 @@
 #include "engine/routine/routine.h"
 #include "game/core/enums.h"
 #include "game/core/singleton_component.h"
+#include "game/session/save_data.h"
 
 class GameManager : public SingletonComponent<GameManager> {
     TL_COMPONENT(GameManager)
@@ -24,6 +25,9 @@ public:
     // Of the stage on show; written by the stage manager when it shows one.
     Enums::DIFFICULTY currentDiff = Enums::DIFFICULTY::EASY;
     int gemOnStage = 0;  // gems taken in the current run
+    // The saved player state; when the scene leaves it empty, Preload finds or adds it on
+    // this object.
+    engine::Ref<SaveData> saveData;
 
     Enums::ZONE CurrentZone() const { return currentZone; }
     // Also stores the zone under "Zone".
@@ -39,6 +43,8 @@ public:
     void ResetGame();
 
     void Start() override;
+    // Stores the daily timestamps once more on an orderly quit.
+    void OnApplicationQuit() override;
 
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 };

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/platform/log.h"
 #include "engine/store/prefs.h"
 
@@ -9,7 +12,10 @@ int32_t ReadStoredInt(std::string_view key, int32_t defaultValue, int32_t minVal
                       int32_t maxValue) {
     const int32_t value = engine::Prefs().GetInt(key, defaultValue);
     if (value >= minValue && value <= maxValue) return value;
-    WarnStoredValue(key, value, fmt::format("outside {}..{}", minValue, maxValue), defaultValue);
+    const std::string why = maxValue == std::numeric_limits<int32_t>::max()
+                                ? fmt::format("below {}", minValue)
+                                : fmt::format("outside {}..{}", minValue, maxValue);
+    WarnStoredValue(key, value, why, defaultValue);
     return defaultValue;
 }
 

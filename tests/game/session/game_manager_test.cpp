@@ -55,6 +55,7 @@ TEST_F(SessionTest, FreshInstallIsInThePoolAndWritesNothingBack) {
     EXPECT_EQ(game.session->zone, 1);
     EXPECT_EQ(game.session->currentZone, ZONE::POOL);
     EXPECT_FALSE(engine::Prefs().HasKey("Zone"));
+    EXPECT_EQ(game.session->weather, 1);
     EXPECT_EQ(capture.Count("[Qe >> GAMEMANAGER >> DEBUG]: Init..."), 1);
     EXPECT_EQ(capture.Count("[Qe >> GAMEMANAGER >> DEBUG]: Init Done!"), 1);
 }
@@ -87,6 +88,17 @@ TEST(SessionZoneTest, StoredZoneOutsideItsRangeReadsAsPoolWithOneWarning) {
             EXPECT_EQ(engine::Prefs().GetInt("Zone"), *c.stored) << label;
         }
     }
+}
+
+// A scene whose session object carries no save data gets one added on the fly.
+TEST_F(SessionTest, MissingSaveDataIsAddedOnTheSessionObject) {
+    game = testenv::BuildGame(world, false);
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [&] { return game.AtMenu(); }, 600));
+    ASSERT_TRUE(game.session->saveData);
+    EXPECT_EQ(game.session->saveData->gameObject, game.session->gameObject);
+    EXPECT_EQ(game.session->gameObject->GetComponents<SaveData>().size(), 1u);
+    EXPECT_EQ(game.session->weather, 1);
 }
 
 TEST_F(SessionTest, CurrentZoneStoresTheZone) {
@@ -125,6 +137,7 @@ TEST_F(SessionTest, WinsOpenTheWinScreenAndCycleTheWeatherThroughTheFirstThree) 
         EXPECT_TRUE(game.session->isGameEnded);
         EXPECT_FALSE(game.session->isGameStarted);
         EXPECT_EQ(game.session->weather, expected);
+        EXPECT_EQ(engine::Prefs().GetInt("Weather"), expected);
         world.Step();
         EXPECT_EQ(game.ui->currState, UISTATE::WIN);
         EXPECT_TRUE(game.ui->win->ActiveSelf());
