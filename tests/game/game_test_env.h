@@ -21,6 +21,7 @@
 #include "game/core/singleton_component.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
+#include "game/session/stage_manager.h"
 
 namespace testenv {
 
@@ -75,12 +76,15 @@ inline bool StepUntil(engine::World& world, const std::function<bool()>& done, i
 
 // The fixture screens: every template the boot loads, each an empty full-screen element.
 inline std::filesystem::path ScreenFixtures() { return Fixture("game/screens/fixtures/content"); }
+// A few stage templates: 1 (seven gems, two traps, HARD), 2, 3 (traps only), 4, 5, 7, 10, 15.
+inline std::filesystem::path StageFixtures() { return Fixture("game/session/fixtures/content"); }
 
 // The game scene's managers as the game finds them, made by hand.
 struct GameScene {
     engine::GameObject* canvas = nullptr;
     GameManager* session = nullptr;
     SaveData* save = nullptr;
+    StageManager* stages = nullptr;
     UIManager* ui = nullptr;
 
     // The boot has opened the menu.
@@ -102,6 +106,7 @@ inline GameScene BuildGame(engine::World& world, bool withSaveData = true) {
         game.save = sessionObject->AddComponent<SaveData>();
         game.session->saveData = game.save;
     }
+    game.stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
     engine::GameObject* holder = world.scene.CreateObject("UIManager");
     holder->SetActive(false);
     game.ui = holder->AddComponent<UIManager>();

@@ -16,6 +16,7 @@
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
 #include "game/session/game_manager.h"
+#include "game/session/stage_manager.h"
 
 TL_REGISTER_COMPONENT(UIManager)
 
@@ -120,6 +121,8 @@ engine::Routine UIManager::Preload() {
     // The managers' preloads, one after the other, each hosted by its own manager.
     if (GameManager* session = GameManager::Instance())
         co_await session->StartRoutine(session->Preload());
+    if (StageManager* stages = StageManager::Instance())
+        co_await stages->StartRoutine(stages->Preload());
 
     UpdateGem();
     // The first stage is built behind the loading screen.

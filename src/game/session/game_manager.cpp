@@ -1,12 +1,16 @@
 #include "game/session/game_manager.h"
 
+#include <string>
+
 #include "engine/platform/build_info.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/core/constants.h"
+#include "game/core/kvb.h"
 #include "game/core/qe_log.h"
 #include "game/screens/ui_manager.h"
+#include "game/session/stage_manager.h"
 #include "game/session/stored_range.h"
 
 TL_REGISTER_COMPONENT(GameManager)
@@ -73,7 +77,11 @@ engine::Routine GameManager::StartGame() {
     isGameEnded = false;
     isGamePaused = false;
     isRevive = false;
-    co_return;
+    // The weather is applied to sky, fog and light here when the world resources land.
+    if (StageManager* stages = StageManager::Instance()) {
+        co_await stages->StartRoutine(stages->_StartStage(stages->GetLatestStage()));
+        KVB::LogWarning(std::to_string(stages->GetLatestStage()));
+    }
 }
 
 void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
@@ -81,6 +89,11 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
     isRevive = false;
     isGameStarted = false;
     isGameEnded = true;
+
+    StageManager* stages = StageManager::Instance();
+    // No space between "stage" and the number: "Gem collected on stage12: 3".
+    KVB::Log("Gem collected on stage" + std::to_string(stages ? stages->CurrentStage() : 0) + ": " +
+             std::to_string(gemOnStage));
 
     UIManager* ui = UIManager::Instance();
     if (!win) {
@@ -93,7 +106,11 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
         return;
     }
 
+    // The player's win stop, the rivals' stop and the camera's zoom-out come with the swimmer
+    // and the rivals.
     engine::Platform().vibration.Vibrate(FINISH_VIBRATION_MS);
+    const bool bonus = stages && stages->isBonus;
+    if (stages && !bonus) stages->CurrentStage(stages->CurrentStage() + 1);
     // The switch lands on a later frame, so the win screen sees the advanced progress below.
     if (ui) ui->UIState(UISTATE::WIN, 0.0f);
     // The weather cycles through the first three (the zone bound): RAIN and FOG only come
@@ -101,6 +118,11 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
     weather = weather + 1 > Const::MAX_ZONE ? 1 : weather + 1;
     // Applied by the next StartGame.
     if (saveData) saveData->Weather(weather);
+    // Every five stages the zone alternates POOL, OCEAN (RIVER only from a stored value).
+    if (stages && !bonus && stages->CurrentStage() % 5 == 1) {
+        zone = zone + 1 > Const::MAX_ZONE - 1 ? 1 : zone + 1;
+        CurrentZone(static_cast<Enums::ZONE>(zone));
+    }
 }
 
 void GameManager::ResetGame() {
