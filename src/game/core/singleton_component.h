@@ -22,7 +22,8 @@ void ResetSingletonsForTests();
 template <class T>
 class SingletonComponent : public engine::Component {
 public:
-    // The live T, or null once any T has been destroyed (the application is shutting down).
+    // The live T, or null once any T that was awoken has been destroyed (the application is
+    // shutting down).
     static T* Instance() {
         RegisterReset();
         if (applicationIsQuitting) return nullptr;
@@ -49,7 +50,11 @@ public:
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
 
     SingletonComponent() { RegisterReset(); }
-    ~SingletonComponent() override { applicationIsQuitting = true; }
+    // Only a manager that lived in a scene counts: the copies the asset loader builds to check
+    // a template (the game scene holds every manager) are never awoken.
+    ~SingletonComponent() override {
+        if (this->IsAwake()) applicationIsQuitting = true;
+    }
 
 private:
     // On first use of the type, by either door: a T destroyed before anyone asked for the
