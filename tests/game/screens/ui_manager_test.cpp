@@ -164,20 +164,45 @@ TEST_F(ScreenTest, DISABLED_BootEntersTheMenuOnTheFirstFrameAtRequestPlus034) {
     }
 }
 
-// A state requested from a per-frame step with no delay enters on the next frame, with the
-// gate closed in between.
+// Requests a state from its per-frame step, as the screens' handlers and the session do.
 struct Requester : engine::Component {
     TL_COMPONENT(Requester)
 public:
     bool fire = false;
     UISTATE state = UISTATE::MENU;
+    float delay = 0.0f;
     void Update() override {
         if (!fire) return;
         fire = false;
-        UIManager::Instance()->UIState(state, 0.0f);
+        UIManager::Instance()->UIState(state, delay);
     }
 };
 
+// The same from a per-frame step: a switch back to the menu with 0.3 s, requested in Update.
+// DISABLED for the same engine fault as the boot's menu entry above; enable with it.
+TEST_F(ScreenTest, DISABLED_StateRequestedInUpdateEntersAtRequestPlusItsDelay) {
+    Boot();
+    auto* requester = world.scene.CreateObject("Requester")->AddComponent<Requester>();
+    world.Step();
+    Enter(UISTATE::DAILY);
+    requester->state = UISTATE::MENU;
+    requester->delay = 0.3f;
+    requester->fire = true;
+    world.Step();
+    const double requestedAt = world.time.unscaledTime;
+    while (ui->currState != UISTATE::MENU) {
+        const double before = world.time.unscaledTime;
+        world.Step();
+        if (ui->currState == UISTATE::MENU) {
+            EXPECT_GE(world.time.unscaledTime + 1e-6, requestedAt + 0.3);
+            EXPECT_LT(before + 1e-6, requestedAt + 0.3);
+        }
+        ASSERT_LT(world.time.unscaledTime, requestedAt + 1.0);
+    }
+}
+
+// With no delay a state requested in a per-frame step enters on the next frame, with the gate
+// closed in between, and real time runs on while the game's time stands still.
 TEST_F(ScreenTest, PauseEntersOnTheNextFrameEvenWithTimeStopped) {
     Boot();
     auto* requester = world.scene.CreateObject("Requester")->AddComponent<Requester>();
