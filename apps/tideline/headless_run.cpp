@@ -87,5 +87,6 @@ int RunHeadless(const HeadlessOptions& options) {
         }
     }
     world.Quit();
+    if (const int code = game::ExitCode()) return code;
     return ok ? 0 : 1;
 }

@@ -16,5 +16,6 @@ struct HeadlessOptions {
     std::string now;  // local date-time at start, "YYYY-MM-DDTHH:MM:SS"
 };
 
-// Returns the process exit code: 0, 1 when the script failed, 2 for bad input.
+// Returns the process exit code: 0, 1 when the script failed, 2 for bad input, or the game's
+// own code when it could not start (game::ExitCode).
 int RunHeadless(const HeadlessOptions& options);

@@ -10,6 +10,7 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/world.h"
 #include "game/app/content_check.h"
+#include "game/app/game_boot.h"
 #include "headless_run.h"
 
 #ifdef TIDELINE_HAS_FRONTEND
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     } else {
 #ifdef TIDELINE_HAS_FRONTEND
         code = frontend::RunDesktopWindow(window);
+        if (code == 0) code = game::ExitCode();
 #else
         engine::log::Error("This build has no window. Run `tideline --headless`.");
         code = 2;

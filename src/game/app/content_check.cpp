@@ -11,6 +11,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/material.h"
 #include "engine/render/material_asset.h"
+#include "game/app/game_boot.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ std::vector<RequiredContent> BuildRequiredList() {
         ContentRole::PARTICLE);
     add("Particles/", {"Amazing_Jump", "Perfect_Jump", "Fantastic_Jump", "Marvelous_Jump"},
         ContentRole::PRAISE);
+    list.push_back({std::string(SCENE_PATH), ContentRole::SCENE});
     return list;
 }
 
@@ -102,10 +104,14 @@ const engine::TemplateComponent* FindComponent(const engine::Template& t, std::s
     return nullptr;
 }
 
-bool HasObjectNamed(const engine::Template& t, std::string_view name) {
+const engine::TemplateObject* FindObject(const engine::Template& t, std::string_view name) {
     for (const engine::TemplateObject& object : t.Objects())
-        if (object.name == name) return true;
-    return false;
+        if (object.name == name) return &object;
+    return nullptr;
+}
+
+bool HasObjectNamed(const engine::Template& t, std::string_view name) {
+    return FindObject(t, name) != nullptr;
 }
 
 void CheckController(const std::string& path, const engine::Template& t,
@@ -147,6 +153,53 @@ void CheckController(const std::string& path, const engine::Template& t,
             problems.push_back({path, prefix + "fires no \"" + std::string(event) + "\" event"});
 }
 
+bool HasComponent(const engine::TemplateObject& object, std::string_view type) {
+    return std::any_of(object.components.begin(), object.components.end(),
+                       [&](const engine::TemplateComponent& c) { return c.type->Name() == type; });
+}
+
+// The objects the game finds by name, and the components that already exist for them.
+void CheckScene(const std::string& path, const engine::Template& t,
+                std::vector<ContentProblem>& problems) {
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"GameManager", {"GameManager", "SaveData"}},
+        {"StageManager", {"StageManager"}},
+        {"ResourceManager", {}},
+        {"UIManager", {"UIManager"}},
+        {"ParticleManager", {}},
+        {"AudioManager", {}},
+        {"SDKController", {}},
+        {"LocalNotificationManager", {}},
+        {"Canvas", {"Canvas"}},
+    };
+    for (const auto& [name, components] : expected) {
+        const engine::TemplateObject* object = FindObject(t, name);
+        if (!object) {
+            problems.push_back({path, "has no object \"" + std::string(name) + "\""});
+            continue;
+        }
+        for (const char* type : components)
+            if (!HasComponent(*object, type))
+                problems.push_back({path, std::string(name) + " has no " + type});
+    }
+    const auto tagged = [&](std::string_view type, std::string_view tag) {
+        return std::any_of(t.Objects().begin(), t.Objects().end(), [&](const auto& object) {
+            return HasComponent(object, type) && (tag.empty() || object.tag == tag);
+        });
+    };
+    if (!tagged("Camera", "MainCamera"))
+        problems.push_back({path, "has no Camera tagged \"MainCamera\""});
+    if (!tagged("Light", "")) problems.push_back({path, "has no Light"});
+    // The screens are made under the canvas the screen manager names.
+    const engine::TemplateComponent* ui = FindComponent(t, "UIManager");
+    const engine::Json* canvas = ui ? FieldValue(*ui, "canvas") : nullptr;
+    const engine::TemplateReference* target =
+        canvas && canvas->is_string() ? t.FindReference(canvas->get<std::string>()) : nullptr;
+    if (ui &&
+        (!target || target->object < 0 || !HasComponent(t.Objects()[target->object], "Canvas")))
+        problems.push_back({path, "UIManager.canvas names no object with a Canvas"});
+}
+
 void CheckRole(const RequiredContent& required, const engine::Asset& asset,
                std::vector<ContentProblem>& problems) {
     const std::string& path = required.path;
@@ -179,6 +232,9 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             break;
         case ContentRole::RIVAL:
             CheckController(path, *t, RivalNeeds(), true, problems);
+            break;
+        case ContentRole::SCENE:
+            CheckScene(path, *t, problems);
             break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.

@@ -23,6 +23,7 @@ enum class ContentRole {
     SOUND,      // clip
     PARTICLE,   // template
     PRAISE,     // template whose root is a screen element: the gameplay overlay parents it
+    SCENE,      // the game scene: the managers on their named objects, camera, light, canvas
 };
 
 struct RequiredContent {

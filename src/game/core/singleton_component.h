@@ -22,15 +22,10 @@ void ResetSingletonsForTests();
 template <class T>
 class SingletonComponent : public engine::Component {
 public:
-    // The live T, or null once any T has been destroyed (the application is shutting down).
+    // The live T, or null once any T that was awoken has been destroyed (the application is
+    // shutting down).
     static T* Instance() {
-        [[maybe_unused]] static const bool resetRegistered = [] {
-            detail::SingletonResets().push_back([] {
-                _instance.Reset();
-                applicationIsQuitting = false;
-            });
-            return true;
-        }();
+        RegisterReset();
         if (applicationIsQuitting) return nullptr;
         std::lock_guard<std::recursive_mutex> guard(Lock());
         if (_instance) return _instance.Get();
@@ -54,9 +49,25 @@ public:
 
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
 
-    ~SingletonComponent() override { applicationIsQuitting = true; }
+    SingletonComponent() { RegisterReset(); }
+    // Only a manager that lived in a scene counts: the copies the asset loader builds to check
+    // a template (the game scene holds every manager) are never awoken.
+    ~SingletonComponent() override {
+        if (this->IsAwake()) applicationIsQuitting = true;
+    }
 
 private:
+    // On first use of the type, by either door: a T destroyed before anyone asked for the
+    // instance still sets the quitting mark, and the test reset must clear that too.
+    static void RegisterReset() {
+        [[maybe_unused]] static const bool registered = [] {
+            detail::SingletonResets().push_back([] {
+                _instance.Reset();
+                applicationIsQuitting = false;
+            });
+            return true;
+        }();
+    }
     static std::recursive_mutex& Lock() {
         static std::recursive_mutex lock;
         return lock;

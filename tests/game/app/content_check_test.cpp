@@ -116,6 +116,25 @@ TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
 }
 
+// A game scene missing a manager's object, the save data beside the session, the main camera
+// and a canvas for the screens.
+TEST_F(BrokenContentTest, ReportsAGameSceneTheBootWouldTripOver) {
+    Write("Scenes/Game", R"({"kind": "template", "name": "Game", "children": [
+      {"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "Light", "components": [{"type": "Light"}]},
+      {"name": "Canvas"},
+      {"name": "GameManager", "components": [{"type": "GameManager"}]},
+      {"name": "ResourceManager"}, {"name": "ParticleManager"}, {"name": "AudioManager"},
+      {"name": "SDKController"}, {"name": "LocalNotificationManager"},
+      {"name": "UIManager", "components": [{"type": "UIManager", "fields": {"canvas": "Canvas"}}]}
+    ]})");
+    EXPECT_EQ(
+        MessagesFor("Scenes/Game"),
+        (std::vector<std::string>{"GameManager has no SaveData", "has no object \"StageManager\"",
+                                  "Canvas has no Canvas", "has no Camera tagged \"MainCamera\"",
+                                  "UIManager.canvas names no object with a Canvas"}));
+}
+
 TEST_F(BrokenContentTest, AnAssetOfAnotherKindCountsAsWrong) {
     Write("Prefabs/Water/Hard", R"({"kind": "material", "shader": "water"})");
     EXPECT_EQ(MessagesFor("Prefabs/Water/Hard"),

@@ -3,6 +3,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/template.h"
+#include "engine/assets/template_parser.h"
 #include "engine/platform/log.h"
 #include "engine/world.h"
 #include "game/core/chronos.h"
@@ -83,6 +84,37 @@ TEST_F(SingletonTest, AfterAnyDestructionAnswersEmpty) {
     world.scene.Destroy(a->gameObject);
     world.Step();
     EXPECT_EQ(ManagerA::Instance(), nullptr);
+}
+
+// The quitting mark of a type that was destroyed before anyone asked for it is cleared by the
+// test reset too, so the next case can use the type.
+class ManagerC : public SingletonComponent<ManagerC> {
+    TL_COMPONENT(ManagerC)
+};
+
+TEST(SingletonResetTest, ClearsTheMarkOfATypeNeverLookedUp) {
+    {
+        engine::World world;
+        world.scene.CreateObject("C")->AddComponent<ManagerC>();
+    }
+    EXPECT_TRUE(ManagerC::ApplicationIsQuitting());
+    ResetSingletonsForTests();
+    engine::World world;
+    EXPECT_NE(ManagerC::Instance(), nullptr);
+    ResetSingletonsForTests();
+}
+
+// Reading a template that holds a manager checks it on a scratch copy, never awoken: that
+// copy's end is no shutdown (the game scene holds every manager).
+TEST_F(SingletonTest, ReadingATemplateThatHoldsAManagerIsNoShutdown) {
+    ManagerA::StaticType();  // registered, so the template can name it
+    std::string error;
+    const auto parsed = engine::ParseTemplate(
+        engine::Json::parse(R"({"name": "Holder", "components": [{"type": "ManagerA"}]})"), error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_FALSE(ManagerA::ApplicationIsQuitting());
+    auto* placed = world.scene.CreateObject("Placed")->AddComponent<ManagerA>();
+    EXPECT_EQ(ManagerA::Instance(), placed);
 }
 
 TEST(QeLogTest, LineShapesAndSwitch) {

@@ -1,0 +1,125 @@
+// A fresh process state for game scenario tests: no managers, no delayed-action host, default
+// platform services, a memory store and the given content folders. Declare it before the World
+// so the world goes first.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/world.h"
+#include "game/core/chronos.h"
+#include "game/core/kvb.h"
+#include "game/core/qe_log.h"
+#include "game/core/singleton_component.h"
+#include "game/screens/ui_manager.h"
+#include "game/session/game_manager.h"
+#include "game/session/stage_manager.h"
+
+namespace testenv {
+
+// A fixture folder of the tests, by its path under tests/.
+inline std::filesystem::path Fixture(const std::string& relative) {
+    return std::filesystem::path(TIDELINE_TEST_DATA_DIR) / relative;
+}
+
+struct GameTestEnv {
+    explicit GameTestEnv(std::vector<std::filesystem::path> folders = {}) {
+        Clear();
+        previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        if (folders.empty())
+            engine::Assets().ResetFolders();
+        else
+            engine::Assets().UseFolders(std::move(folders));
+    }
+    ~GameTestEnv() {
+        Clear();
+        engine::SetPrefs(std::move(previous));
+        engine::Assets().ResetFolders();
+    }
+    GameTestEnv(const GameTestEnv&) = delete;
+    GameTestEnv& operator=(const GameTestEnv&) = delete;
+
+    static void Clear() {
+        ResetSingletonsForTests();
+        Quarvel::Chronos::ResetForTests();
+        engine::ResetPlatformForTests();
+        QeLog::debugActive = true;
+        KVB::isDebugBuild = true;
+        UIManager::bootFailed = false;
+    }
+
+    // The shipped content folders (overlay and content), for fixtures to sit in front of.
+    static std::vector<std::filesystem::path> ShippedFolders() {
+        engine::Assets().ResetFolders();
+        return engine::Assets().Folder().Folders();
+    }
+
+    std::unique_ptr<engine::KeyValueStore> previous;
+};
+
+// Steps until `done` holds; false when it does not within `maxFrames`.
+inline bool StepUntil(engine::World& world, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        world.Step();
+    }
+    return done();
+}
+
+// The fixture screens: every template the boot loads, each an empty full-screen element.
+inline std::filesystem::path ScreenFixtures() { return Fixture("game/screens/fixtures/content"); }
+// A few stage templates: 1 (seven gems, two traps, HARD), 2, 3 (traps only), 4, 5, 7, 10, 15.
+inline std::filesystem::path StageFixtures() { return Fixture("game/session/fixtures/content"); }
+
+// The game scene's managers as the game finds them, made by hand.
+struct GameScene {
+    engine::GameObject* canvas = nullptr;
+    GameManager* session = nullptr;
+    SaveData* save = nullptr;
+    StageManager* stages = nullptr;
+    UIManager* ui = nullptr;
+
+    // The boot has opened the menu.
+    bool AtMenu() const {
+        return ui->canPressed && ui->mainMenu && ui->mainMenu->ActiveSelf() &&
+               ui->currState == Enums::UISTATE::MENU;
+    }
+};
+
+// The screen manager is switched on last, so its boot starts with everything else in place.
+// `withSaveData` false leaves the session to add its own, as a scene without one would.
+inline GameScene BuildGame(engine::World& world, bool withSaveData = true) {
+    GameScene game;
+    game.canvas = world.scene.CreateObject("Canvas");
+    game.canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* sessionObject = world.scene.CreateObject("GameManager");
+    game.session = sessionObject->AddComponent<GameManager>();
+    if (withSaveData) {
+        game.save = sessionObject->AddComponent<SaveData>();
+        game.session->saveData = game.save;
+    }
+    game.stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
+    engine::GameObject* holder = world.scene.CreateObject("UIManager");
+    holder->SetActive(false);
+    game.ui = holder->AddComponent<UIManager>();
+    game.ui->canvas = game.canvas;
+    holder->SetActive(true);
+    return game;
+}
+
+// Builds the game and runs its boot to the menu; false when the menu does not open in time.
+inline bool BootGame(engine::World& world, GameScene& game, int maxFrames = 600) {
+    game = BuildGame(world);
+    return StepUntil(
+        world, [&] { return game.AtMenu(); }, maxFrames);
+}
+
+}  // namespace testenv
