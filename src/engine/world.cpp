@@ -16,7 +16,7 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) {
+World::World() : routines(time), scene(time), previous_(CurrentWorld()) {
     CurrentWorld() = this;
     detail::CurrentScheduler() = &routines;
 }
@@ -40,14 +40,13 @@ void World::Frame(double realDelta) {
     input.BeginFrame();
     ui.Route(input, screen);
 
-    // 2. Clocks.
+    // 2. Clocks: the frame's one reading (see world.h).
     realDelta = std::clamp(realDelta, 0.0, Time::MAX_FRAME_DELTA);
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(realDelta);
     time.deltaTime = static_cast<float>(realDelta * std::max(0.0f, time.timeScale));
     time.unscaledTime += realDelta;
     time.time += time.deltaTime;
-    routines.frame = time.frameCount;
 
     // 3. Physics steps.
     FixedSteps();
@@ -57,7 +56,7 @@ void World::Frame(double realDelta) {
     scene.ForEachRunning([](Component& c) { c.Update(); });
 
     // 6. Routines waiting a frame or a duration.
-    routines.ResumeFrameWaits(time.time, time.unscaledTime);
+    routines.ResumeFrameWaits();
 
     // 7. Tweens, then animation sampling.
     tweens.Advance(time.deltaTime, time.unscaledDeltaTime);
@@ -67,7 +66,7 @@ void World::Frame(double realDelta) {
     scene.ForEachRunning([](Component& c) { c.LateUpdate(); });
 
     // 9. Destructions due now, then the picture.
-    scene.ProcessDestructions(time.time);
+    scene.ProcessDestructions();
     if (renderer) renderer->Render(*this);
     audio.Advance(time.unscaledDeltaTime);
     input.EndFrame();
@@ -85,7 +84,6 @@ void World::FixedSteps() {
         time.fixedTime += Time::FIXED_STEP;
         time.inFixedStep = true;
         time.deltaTime = static_cast<float>(Time::FIXED_STEP);
-        scene.now = time.time;
         scene.ForEachRunning([](Component& c) { c.FixedUpdate(); });
         physics.Step(scene);
         routines.ResumePhysicsStepWaits();

@@ -191,20 +191,22 @@ void RoutineScheduler::OnFinished(uint64_t id) {
 void RoutineScheduler::Park(std::coroutine_handle<>, Wait wait) {
     Entry* e = Current();
     e->wait = wait;
-    e->queuedAt = wait == Wait::PHYSICS ? physicsCounter_ : frame;
+    e->queuedAt = wait == Wait::PHYSICS ? physicsCounter_ : clock_.frameCount;
 }
 
 void RoutineScheduler::WaitNextFrame(std::coroutine_handle<> h) { Park(h, Wait::FRAME); }
 void RoutineScheduler::WaitPhysicsStep(std::coroutine_handle<> h) { Park(h, Wait::PHYSICS); }
 
+// Durations count from the frame's reading (world.h); a NaN delay counts as none, as in
+// Scene::Destroy, instead of never coming due.
 void RoutineScheduler::WaitGameTime(std::coroutine_handle<> h, double seconds) {
     Park(h, Wait::GAME_TIME);
-    Current()->wakeAt = gameTime + seconds;
+    Current()->wakeAt = clock_.time + std::max(0.0, seconds);
 }
 
 void RoutineScheduler::WaitRealTime(std::coroutine_handle<> h, double seconds) {
     Park(h, Wait::REAL_TIME);
-    Current()->wakeAt = realTime + seconds;
+    Current()->wakeAt = clock_.unscaledTime + std::max(0.0, seconds);
 }
 
 void RoutineScheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition) {
@@ -279,10 +281,10 @@ void RoutineScheduler::ResumePhysicsStepWaits() {
     ResumeWhere([step](const Entry& e) { return e.wait == Wait::PHYSICS && e.queuedAt < step; });
 }
 
-void RoutineScheduler::ResumeFrameWaits(double game, double real) {
-    gameTime = game;
-    realTime = real;
-    const uint64_t current = frame;
+void RoutineScheduler::ResumeFrameWaits() {
+    const uint64_t current = clock_.frameCount;
+    const double game = clock_.time;
+    const double real = clock_.unscaledTime;
     ResumeWhere([current, game, real](const Entry& e) {
         if (e.queuedAt >= current) return false;  // began waiting during this frame
         switch (e.wait) {

@@ -13,10 +13,12 @@
 namespace engine {
 
 class Component;
+struct Time;
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Reads the frame number and the clocks from `clock` (the world's), which outlives it.
+    explicit RoutineScheduler(const Time& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -32,7 +34,7 @@ public:
 
     // Frame loop phases.
     void ResumePhysicsStepWaits();
-    void ResumeFrameWaits(double gameTime, double realTime);
+    void ResumeFrameWaits();
 
     // Called by the waits of the running routine.
     void WaitNextFrame(std::coroutine_handle<> h);
@@ -44,11 +46,6 @@ public:
     // A child started by `co_await Child()`; returns false when it finished at once.
     bool StartChild(Routine::Handle child, std::coroutine_handle<> parent);
     void OnFinished(uint64_t id);
-
-    // Clocks and frame number as the waits see them (World keeps them current).
-    double gameTime = 0.0;
-    double realTime = 0.0;
-    uint64_t frame = 0;
 
 private:
     enum class Wait { NONE, FRAME, PHYSICS, GAME_TIME, REAL_TIME, CONDITION, ROUTINE };
@@ -75,6 +72,7 @@ private:
     template <class Pred>
     void ResumeWhere(Pred&& ready);
 
+    const Time& clock_;
     uint64_t nextId_ = 1;
     uint64_t physicsCounter_ = 0;
     std::vector<uint64_t> order_;  // start order, for deterministic resumption

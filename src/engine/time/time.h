@@ -14,7 +14,8 @@ struct Time {
     float timeScale = 1.0f;
     int targetFrameRate = 30;
 
-    // Of the current frame.
+    // Of the current frame: set once at step 2 and read by every system until the next frame
+    // (see world.h for what that means for waits and delayed destructions).
     float deltaTime = 0.0f;          // game seconds
     float unscaledDeltaTime = 0.0f;  // real seconds
     double time = 0.0;               // game seconds since start
