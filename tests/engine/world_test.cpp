@@ -29,6 +29,14 @@ public:
     }
 };
 
+struct Invoked : engine::Component {
+    TL_COMPONENT(Invoked)
+public:
+    std::function<void()> onFire;
+    void Fire() { onFire(); }
+    static void Reflect(engine::TypeBuilder<Invoked>& t) { t.Method("Fire", &Invoked::Fire); }
+};
+
 struct DestroyHook : engine::Component {
     TL_COMPONENT(DestroyHook)
 public:
@@ -53,6 +61,12 @@ const DelayedKind KINDS[] = {
      [](engine::World& w, float delay, std::function<void()> fired) {
          auto* host = w.scene.CreateObject("Host")->AddComponent<Waiter>();
          host->StartRoutine(Waiter::RealWait(delay, std::move(fired)));
+     }},
+    {"Invoke", WaitClock::GAME, false,
+     [](engine::World& w, float delay, std::function<void()> fired) {
+         auto* invoked = w.scene.CreateObject("Invoked")->AddComponent<Invoked>();
+         invoked->onFire = std::move(fired);
+         invoked->Invoke("Fire", delay);
      }},
     {"Scene::Destroy", WaitClock::GAME, true,
      [](engine::World& w, float delay, std::function<void()> fired) {

@@ -5,6 +5,8 @@
 
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -86,12 +88,62 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Scheduler().Start(std::move(routine), this);
 }
 
+RoutineHandle Component::StartRoutine(std::string_view name) {
+    Routine routine = Type().MakeRoutine(*this, name);
+    if (!routine) {
+        log::Warning(Type().Name() + " on \"" + gameObject->Name() + "\" has no routine \"" +
+                     std::string(name) + "\" to start");
+        return {};
+    }
+    return Scheduler().Start(std::move(routine), this, RoutineScheduler::Origin::NAMED,
+                             std::string(name));
+}
+
 void Component::StopRoutine(const RoutineHandle& handle) {
     if (RoutineScheduler* s = detail::CurrentScheduler()) s->Stop(handle);
 }
 
+void Component::StopRoutine(std::string_view name) {
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::NAMED, name);
+}
+
 void Component::StopAllRoutines() {
     if (RoutineScheduler* s = detail::CurrentScheduler()) s->StopAllHostedBy(*this);
+}
+
+namespace {
+Routine CallAfter(Component& component, std::string method, float delaySeconds) {
+    co_await WaitSeconds(delaySeconds);
+    component.Type().Invoke(component, method);
+}
+}  // namespace
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    if (!Type().HasMethod(method)) {
+        log::Warning(Type().Name() + " on \"" + gameObject->Name() + "\" has no method \"" +
+                     std::string(method) + "\" to invoke");
+        return;
+    }
+    Scheduler().Start(CallAfter(*this, std::string(method), delaySeconds), this,
+                      RoutineScheduler::Origin::INVOKE, std::string(method));
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    if (method.empty()) return;  // the empty name would match every pending call
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, method);
+}
+
+void Component::CancelInvoke() {
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, {});
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    const RoutineScheduler* s = detail::CurrentScheduler();
+    return s && !method.empty() &&
+           s->IsNamedRunning(*this, RoutineScheduler::Origin::INVOKE, method);
 }
 
 // ---- Scheduler ---------------------------------------------------------------------------
@@ -116,7 +168,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return it != entries_.end() && !it->second.stopped;
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* host, Origin origin,
+                                      std::string name) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     const uint64_t id = nextId_++;
@@ -126,6 +179,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     entry.handle = h;
     entry.host = host;
     entry.hasHost = host != nullptr;
+    entry.origin = origin;
+    entry.name = std::move(name);
     entries_.emplace(id, std::move(entry));
     order_.push_back(id);
     Resume(*Find(id));
@@ -240,6 +295,25 @@ void RoutineScheduler::StopAllHostedBy(const Component& host) {
         if (e.hasHost && e.host.Id() == host.Id()) hosted.push_back(id);
     for (uint64_t id : hosted) StopTree(id);
     if (running_.empty()) CollectStopped();
+}
+
+void RoutineScheduler::StopNamed(const Component& host, Origin origin, std::string_view name) {
+    std::vector<uint64_t> matching;
+    for (const auto& [id, e] : entries_)
+        if (e.hasHost && e.host.Id() == host.Id() && e.origin == origin &&
+            (name.empty() || e.name == name))
+            matching.push_back(id);
+    for (uint64_t id : matching) StopTree(id);
+    if (running_.empty()) CollectStopped();
+}
+
+bool RoutineScheduler::IsNamedRunning(const Component& host, Origin origin,
+                                      std::string_view name) const {
+    for (const auto& [id, e] : entries_)
+        if (!e.stopped && e.hasHost && e.host.Id() == host.Id() && e.origin == origin &&
+            e.name == name)
+            return true;
+    return false;
 }
 
 void RoutineScheduler::StopAll() {

@@ -4,6 +4,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +25,19 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // How a routine was started: by code, by its registered name, or as a pending Invoke call
+    // (named after the method). Named ones can be found and stopped by that name.
+    enum class Origin : uint8_t { CODE, NAMED, INVOKE };
+
     // Runs the routine at once up to its first wait. `host` may be null (a free routine that
     // only StopAll ends).
-    RoutineHandle Start(Routine routine, Component* host);
+    RoutineHandle Start(Routine routine, Component* host, Origin origin = Origin::CODE,
+                        std::string name = {});
     void Stop(RoutineHandle handle);
     void StopAllHostedBy(const Component& host);
+    // Routines of `host` of that origin named `name`; an empty name matches every name.
+    void StopNamed(const Component& host, Origin origin, std::string_view name);
+    bool IsNamedRunning(const Component& host, Origin origin, std::string_view name) const;
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const { return entries_.size(); }
@@ -54,6 +64,8 @@ private:
         Routine::Handle handle;
         Ref<Component> host;
         bool hasHost = false;
+        Origin origin = Origin::CODE;
+        std::string name;
         uint64_t parent = 0;  // a routine awaiting this one as its child
         Wait wait = Wait::NONE;
         double wakeAt = 0.0;
