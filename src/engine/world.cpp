@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 
@@ -41,10 +42,13 @@ void World::Frame(double realDelta) {
     ui.Route(input, screen);
 
     // 2. Clocks: the frame's one reading (see world.h).
+    if (!std::isfinite(realDelta)) realDelta = 0.0;
     realDelta = std::clamp(realDelta, 0.0, Time::MAX_FRAME_DELTA);
+    const double scale =
+        std::isfinite(time.timeScale) ? std::max(0.0, static_cast<double>(time.timeScale)) : 0.0;
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(realDelta);
-    time.deltaTime = static_cast<float>(realDelta * std::max(0.0f, time.timeScale));
+    time.deltaTime = static_cast<float>(std::min(realDelta * scale, Time::MAX_GAME_DELTA));
     time.unscaledTime += realDelta;
     time.time += time.deltaTime;
 
@@ -73,7 +77,7 @@ void World::Frame(double realDelta) {
 }
 
 void World::FixedSteps() {
-    if (time.timeScale <= 0.0f) return;
+    if (time.deltaTime <= 0.0f) return;
     accumulator_ += time.deltaTime;
     // A small tolerance keeps 1/30 s frames at exactly five steps per three frames.
     constexpr double EPSILON = 1e-9;

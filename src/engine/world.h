@@ -19,6 +19,8 @@
 //   - A routine wait resumes at step 6 of a frame after the one it began in: a zero wait lasts
 //     one frame and never resumes inside the call that asked for it. A delayed destruction is
 //     applied at step 9, so one due in the frame that asked for it is applied as that frame ends.
+//   - Step 2 cuts a frame's game delta to Time::MAX_GAME_DELTA, so no time scale makes a frame
+//     run more than Time::MAX_PHYSICS_STEPS_PER_FRAME physics steps.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,10 @@
 // The frame loop's one clock: waits and delayed destructions begun anywhere in a frame come due
-// on the frame their delay says.
+// on the frame their delay says, and no time scale makes a frame run without end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,48 @@ TEST(WorldClock, DelaysComeDueOnTheFirstFrameThatReachesThemWhereverTheyBegin) {
     for (const DelayedKind& kind : KINDS)
         engine::testing::ExpectEveryRunFiresWhenDue(kind.name, kind.clock, kind.sameFrame, DELAYS,
                                                     kind.begin);
+}
+
+TEST(WorldClock, NoTimeScaleMakesAFrameRunMoreThanItsBoundedSteps) {
+    const float INF = std::numeric_limits<float>::infinity();
+    const float NAN_SCALE = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float scale;
+        double gameDeltaPerFrame;
+    } cases[] = {
+        {1.0f, 1.0 / 30.0},
+        {100.0f, engine::Time::MAX_GAME_DELTA},
+        {1e30f, engine::Time::MAX_GAME_DELTA},
+        {0.0f, 0.0},
+        {-1.0f, 0.0},
+        {INF, 0.0},
+        {NAN_SCALE, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("time scale " + std::to_string(c.scale));
+        engine::World world;
+        world.time.timeScale = c.scale;
+        for (int frame = 0; frame < 20; ++frame) {
+            const uint64_t stepsBefore = world.time.fixedStepCount;
+            const double timeBefore = world.time.time;
+            world.Step();
+            EXPECT_LE(world.time.fixedStepCount - stepsBefore,
+                      static_cast<uint64_t>(engine::Time::MAX_PHYSICS_STEPS_PER_FRAME));
+            EXPECT_NEAR(world.time.time - timeBefore, c.gameDeltaPerFrame, 1e-6);
+        }
+        EXPECT_TRUE(std::isfinite(world.time.time));
+        EXPECT_NEAR(world.time.unscaledTime, 20.0 / 30.0, 1e-9);
+    }
+}
+
+TEST(WorldClock, ANonFiniteRealDeltaAdvancesNoClock) {
+    engine::World world;
+    world.Frame(std::numeric_limits<double>::quiet_NaN());
+    world.Frame(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(world.time.unscaledTime, 0.0);
+    EXPECT_EQ(world.time.time, 0.0);
+    world.Step();
+    EXPECT_NEAR(world.time.time, 1.0 / 30.0, 1e-6);
 }
 
 }  // namespace
