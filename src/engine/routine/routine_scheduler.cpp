@@ -104,6 +104,7 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopRoutine(std::string_view name) {
+    if (name.empty()) return;  // the empty name would match every routine started by name
     if (RoutineScheduler* s = detail::CurrentScheduler())
         s->StopNamed(*this, RoutineScheduler::Origin::NAMED, name);
 }
