@@ -27,6 +27,18 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
+    if (options.frames && (*options.frames < 0 || *options.frames > MAX_RUN_FRAMES)) {
+        engine::log::Error("--frames takes a whole number from 0 to " +
+                           std::to_string(MAX_RUN_FRAMES));
+        return 2;
+    }
+    // Written so that NaN fails too.
+    if (options.seconds && !(*options.seconds >= 0.0 && *options.seconds <= MAX_RUN_SECONDS)) {
+        engine::log::Error("--seconds takes a number from 0 to " +
+                           std::to_string(static_cast<int>(MAX_RUN_SECONDS)));
+        return 2;
+    }
+
     auto& platform = engine::Platform();
     platform.random.Seed(options.seed);
     if (!options.now.empty()) {
@@ -64,16 +76,21 @@ int RunHeadless(const HeadlessOptions& options) {
     trace.Write(0, "start", {{"seed", options.seed}, {"now", platform.clock.Now().ToIso()}});
     game::Boot(world);
 
+    // A given length is both where the run ends and a limit the script cannot pass; without
+    // one, a script ends the run when it ends (or at the longest run), no script after
+    // DEFAULT_FRAMES.
+    std::optional<int> length = options.frames;
+    if (options.seconds)
+        length = static_cast<int>(*options.seconds * world.time.targetFrameRate + 0.5);
+    if (!length && script.empty()) length = DEFAULT_FRAMES;
+
     engine::AutomationDriver driver(world, &trace);
     driver.afterFrame = [&] { logBridge.Flush(); };
-    bool ok = driver.Run(script);
+    driver.frameLimit = static_cast<uint64_t>(length.value_or(MAX_RUN_FRAMES));
+    const bool ok = driver.Run(script);
 
-    int totalFrames = -1;
-    if (options.frames) totalFrames = *options.frames;
-    if (options.seconds)
-        totalFrames = static_cast<int>(*options.seconds * world.time.targetFrameRate + 0.5);
-    if (totalFrames < 0 && script.empty()) totalFrames = DEFAULT_FRAMES;
-    while (static_cast<int>(world.time.frameCount) < totalFrames && !platform.quit.IsRequested())
+    while (ok && length && static_cast<int>(world.time.frameCount) < *length &&
+           !platform.quit.IsRequested())
         driver.RunFrames(1);
 
     logBridge.Flush();

@@ -5,17 +5,23 @@
 #include <optional>
 #include <string>
 
+// The longest run the command line takes: an hour of frames at the headless 30 fps. A script
+// run given neither --frames nor --seconds stops there too, so no script can hang a run.
+inline constexpr double MAX_RUN_SECONDS = 3600.0;
+inline constexpr int MAX_RUN_FRAMES = 108000;
+
 struct HeadlessOptions {
+    // How long to run, a hard limit: a script command still waiting then fails the run.
     std::optional<int> frames;
-    std::optional<double> seconds;
+    std::optional<double> seconds;  // of frames (real time), whatever the time scale
     uint64_t seed = 0;
-    std::string dataDir;
     std::string script;
     std::string trace;
     std::string dump;
     std::string now;  // local date-time at start, "YYYY-MM-DDTHH:MM:SS"
 };
 
-// Returns the process exit code: 0, 1 when the script failed, 2 for bad input, or the game's
-// own code when it could not start (game::ExitCode).
+// Returns the process exit code: 0, 1 when the script failed (a command failed, or the run
+// reached its limit first), 2 for bad input (nothing runs then), or the game's own code when
+// it could not start (game::ExitCode).
 int RunHeadless(const HeadlessOptions& options);

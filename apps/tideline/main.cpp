@@ -46,8 +46,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saves and logs");
     app.add_option("--content", contentDir, "Resource folder to load content from")
         ->check(CLI::ExistingDirectory);
-    auto* frames = app.add_option("--frames", run.frames, "Headless: stop after this many frames");
-    app.add_option("--seconds", run.seconds, "Headless: stop after this much game time")
+    auto* frames = app.add_option(
+        "--frames", run.frames,
+        "Headless: run this many frames (at most " + std::to_string(MAX_RUN_FRAMES) + ")");
+    app.add_option("--seconds", run.seconds,
+                   "Headless: run this many seconds of frames (at most " +
+                       std::to_string(static_cast<int>(MAX_RUN_SECONDS)) + ")")
         ->excludes(frames);
     app.add_option("--seed", run.seed, "Seed of the game's random source");
     app.add_option("--script", run.script, "Headless: automation script to run")
@@ -74,7 +78,13 @@ int main(int argc, char** argv) {
         "check-content",
         "Load every asset of the resource folder and check the paths the game needs");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here with 0; any other fault of the command line is bad
+        // input, exit code 2 like a malformed script.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
@@ -85,7 +95,6 @@ int main(int argc, char** argv) {
     if (*checkContent) {
         code = RunContentCheck();
     } else if (headless) {
-        run.dataDir = data.string();
         code = RunHeadless(run);
     } else {
 #ifdef TIDELINE_HAS_FRONTEND

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/assets/asset_database.h"
 #include "engine/engine_asset_kinds.h"
@@ -19,7 +20,7 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) {
+World::World() : routines(time), scene(time), previous_(CurrentWorld()) {
     CurrentWorld() = this;
     detail::CurrentScheduler() = &routines;
     // Registering again replaces, so each World starts from the engine's own kinds even after a
@@ -46,14 +47,16 @@ void World::Frame(double realDelta) {
     input.BeginFrame();
     ui.Route(input, screen);
 
-    // 2. Clocks.
+    // 2. Clocks: the frame's one reading (see world.h).
+    if (!std::isfinite(realDelta)) realDelta = 0.0;
     realDelta = std::clamp(realDelta, 0.0, Time::MAX_FRAME_DELTA);
+    const double scale =
+        std::isfinite(time.timeScale) ? std::max(0.0, static_cast<double>(time.timeScale)) : 0.0;
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(realDelta);
-    time.deltaTime = static_cast<float>(realDelta * std::max(0.0f, time.timeScale));
+    time.deltaTime = static_cast<float>(std::min(realDelta * scale, Time::MAX_GAME_DELTA));
     time.unscaledTime += realDelta;
     time.time += time.deltaTime;
-    routines.frame = time.frameCount;
 
     // 3. Physics steps.
     FixedSteps();
@@ -63,7 +66,7 @@ void World::Frame(double realDelta) {
     scene.ForEachRunning([](Component& c) { c.Update(); });
 
     // 6. Routines waiting a frame or a duration.
-    routines.ResumeFrameWaits(time.time, time.unscaledTime);
+    routines.ResumeFrameWaits();
 
     // 7. Tweens, then animation sampling.
     tweens.Advance(time.deltaTime, time.unscaledDeltaTime);
@@ -73,14 +76,14 @@ void World::Frame(double realDelta) {
     scene.ForEachRunning([](Component& c) { c.LateUpdate(); });
 
     // 9. Destructions due now, then the picture.
-    scene.ProcessDestructions(time.time);
+    scene.ProcessDestructions();
     if (renderer) renderer->Render(*this);
     audio.Advance(time.unscaledDeltaTime);
     input.EndFrame();
 }
 
 void World::FixedSteps() {
-    if (time.timeScale <= 0.0f) return;
+    if (time.deltaTime <= 0.0f) return;
     accumulator_ += time.deltaTime;
     // A small tolerance keeps 1/30 s frames at exactly five steps per three frames.
     constexpr double EPSILON = 1e-9;
@@ -91,7 +94,6 @@ void World::FixedSteps() {
         time.fixedTime += Time::FIXED_STEP;
         time.inFixedStep = true;
         time.deltaTime = static_cast<float>(Time::FIXED_STEP);
-        scene.now = time.time;
         scene.ForEachRunning([](Component& c) { c.FixedUpdate(); });
         physics.Step(scene);
         routines.ResumePhysicsStepWaits();

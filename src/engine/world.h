@@ -5,6 +5,22 @@
 //   2 clocks advanced          5 Update                              8 LateUpdate
 //   3 physics steps: FixedUpdate, triggers, routines waiting a step  9 destructions, render
 //                              6 routines waiting a frame or a duration
+//
+// One clock. `time` is the only reading of game and real time: step 2 sets it once per frame,
+// and every system (routine waits, delayed destructions, tweens, components) reads it until the
+// next frame's step 2, so the same instant means the same number wherever it is read. Only the
+// physics-step fields (fixedTime, fixedStepCount, and deltaTime reading FIXED_STEP inside a
+// step) move during step 3.
+//   - A wait or delayed destruction counts from the reading where it begins: the current frame's
+//     in any step of it, inside physics steps too (the frame's `time`, not the step's
+//     `fixedTime`), and the last frame's between frames (before the first frame, 0).
+//   - It is due on the first frame whose reading has reached start + delay (Time::EPSILON of
+//     rounding allowed), never earlier, so a 1 s wait lasts 1 s whatever step began it.
+//   - A routine wait resumes at step 6 of a frame after the one it began in: a zero wait lasts
+//     one frame and never resumes inside the call that asked for it. A delayed destruction is
+//     applied at step 9, so one due in the frame that asked for it is applied as that frame ends.
+//   - Step 2 cuts a frame's game delta to Time::MAX_GAME_DELTA, so no time scale makes a frame
+//     run more than Time::MAX_PHYSICS_STEPS_PER_FRAME physics steps.
 #pragma once
 
 #include <memory>

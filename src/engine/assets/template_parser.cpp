@@ -11,6 +11,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/time/time.h"
 
 namespace engine {
 namespace {
@@ -206,8 +207,10 @@ bool TemplateReader::ReadObject(const Json& j, const std::string& where, int par
 }
 
 bool TemplateReader::Check() {
-    // A private scene: objects made unconstructed never run a hook, and all go with it.
-    Scene scratch;
+    // A private scene: objects made unconstructed never run a hook, and all go with it. Its
+    // clock never moves (nothing in it waits).
+    const Time stillClock;
+    Scene scratch(stillClock);
     std::vector<GameObject*> made;
     made.reserve(objects.size());
     std::unordered_map<const GameObject*, int> index;

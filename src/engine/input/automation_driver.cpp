@@ -11,31 +11,48 @@ namespace engine {
 AutomationDriver::AutomationDriver(World& world, TraceWriter* trace)
     : world_(world), trace_(trace) {}
 
-void AutomationDriver::Frame() {
+bool AutomationDriver::LimitReached() const {
+    return frameLimit && world_.time.frameCount >= *frameLimit;
+}
+
+bool AutomationDriver::Frame() {
+    if (LimitReached()) {
+        cutShort_ = true;
+        return false;
+    }
     world_.Step();
     Platform().clock.Advance(world_.time.unscaledDeltaTime);
     if (afterFrame) afterFrame();
+    return true;
 }
 
 void AutomationDriver::Trace(const std::string& event, nlohmann::json fields) {
     if (trace_) trace_->Write(world_.time.frameCount, event, std::move(fields));
 }
 
-void AutomationDriver::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Frame();
+bool AutomationDriver::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        if (!Frame()) return false;
+    return true;
 }
 
-void AutomationDriver::RunSeconds(double seconds) {
+bool AutomationDriver::RunSeconds(double seconds) {
     const double end = world_.time.time + seconds;
     do {
-        Frame();
+        if (!Frame()) return false;
     } while (world_.time.time + Time::EPSILON < end);
+    return true;
 }
 
-void AutomationDriver::Tap(Vec2 p) {
+bool AutomationDriver::Tap(Vec2 p) {
+    if (LimitReached()) {
+        cutShort_ = true;
+        return false;
+    }
     world_.input.QueuePointerDown(p);
     Frame();
     world_.input.QueuePointerUp(p);
+    return true;
 }
 
 void AutomationDriver::Back() { world_.input.QueueBack(); }
@@ -64,7 +81,7 @@ bool AutomationDriver::WaitUntil(std::string_view objectPath, std::string_view c
         if (auto current = ReadField(objectPath, component, field); current && *current == value)
             return true;
         if (world_.time.time + Time::EPSILON >= end) break;
-        Frame();
+        if (!Frame()) return false;
     }
     log::Warning("Timed out waiting for " + std::string(objectPath) + " " + std::string(component) +
                  "." + std::string(field) + " to be " + value.dump());
@@ -82,16 +99,17 @@ bool AutomationDriver::Run(const std::vector<ScriptCommand>& script) {
     using K = ScriptCommand::Kind;
     for (const ScriptCommand& c : script) {
         Trace("command", DescribeCommand(c));
+        cutShort_ = false;
         bool ok = true;
         switch (c.kind) {
             case K::WAIT_FRAMES:
-                RunFrames(c.frames);
+                ok = RunFrames(c.frames);
                 break;
             case K::WAIT_SECONDS:
-                RunSeconds(c.seconds);
+                ok = RunSeconds(c.seconds);
                 break;
             case K::TAP:
-                Tap(c.point);
+                ok = Tap(c.point);
                 break;
             case K::BACK:
                 Back();
@@ -113,6 +131,9 @@ bool AutomationDriver::Run(const std::vector<ScriptCommand>& script) {
                 break;
         }
         if (!ok) {
+            if (cutShort_)
+                log::Warning("The run ended at its limit of " + std::to_string(*frameLimit) +
+                             " frames with line " + std::to_string(c.line) + " unfinished");
             Trace("failed", {{"line", c.line}});
             return false;
         }

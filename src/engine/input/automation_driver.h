@@ -2,6 +2,8 @@
 // its state; scenario tests use it in-process and `tideline --headless --script` runs a file.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +23,13 @@ class AutomationDriver {
 public:
     explicit AutomationDriver(World& world, TraceWriter* trace = nullptr);
 
-    // Each action takes effect in the next frame it runs.
-    void RunFrames(int frames);
+    // Each action takes effect in the next frame it runs. Those that run frames return false
+    // when the frame limit stops them before they are done.
+    bool RunFrames(int frames);
     // Runs frames until `seconds` of game time have passed (at least one frame).
-    void RunSeconds(double seconds);
+    bool RunSeconds(double seconds);
     // Pointer down now, up one frame later; runs that one frame.
-    void Tap(Vec2 viewportPoint);
+    bool Tap(Vec2 viewportPoint);
     void Back();
     // Clicks the widget at the object path; false (and a warning) when it cannot be pressed.
     bool Press(std::string_view objectPath);
@@ -44,12 +47,20 @@ public:
     // Called after every frame the driver runs (the headless runner flushes its trace there).
     std::function<void()> afterFrame;
 
+    // No frame runs once the world has begun this many (its time.frameCount): a hard end for
+    // a run, whatever a command still waits for (a game-time wait at time scale 0 never ends
+    // by itself). Unset: no limit.
+    std::optional<uint64_t> frameLimit;
+    bool LimitReached() const;
+
 private:
-    void Frame();
+    // Runs one frame; false (and no frame) at the limit.
+    bool Frame();
     void Trace(const std::string& event, nlohmann::json fields = nlohmann::json::object());
 
     World& world_;
     TraceWriter* trace_;
+    bool cutShort_ = false;  // the limit refused a frame the current command needed
 };
 
 }  // namespace engine

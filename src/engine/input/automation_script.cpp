@@ -17,12 +17,23 @@ std::vector<std::string> SplitWords(std::string_view line) {
     return words;
 }
 
+// A finite number (from_chars also reads "nan" and "inf", which no command takes).
 bool ParseNumber(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseNumberIn(const std::string& text, double low, double high, double& out) {
+    return ParseNumber(text, out) && out >= low && out <= high;
+}
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -60,17 +71,20 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
         const size_t argc = words.size() - 1;
         if (verb == "wait-frames") {
             c.kind = ScriptCommand::Kind::WAIT_FRAMES;
-            if (argc != 1 || !ParseInt(words[1], c.frames) || c.frames < 0)
-                return fail("wait-frames takes a whole number of frames");
+            if (argc != 1 || !ParseInt(words[1], c.frames) || c.frames < 0 ||
+                c.frames > MAX_SCRIPT_WAIT_FRAMES)
+                return fail("wait-frames takes a whole number of frames from 0 to " +
+                            std::to_string(MAX_SCRIPT_WAIT_FRAMES));
         } else if (verb == "wait-seconds") {
             c.kind = ScriptCommand::Kind::WAIT_SECONDS;
-            if (argc != 1 || !ParseNumber(words[1], c.seconds) || c.seconds < 0)
-                return fail("wait-seconds takes a number of seconds");
+            if (argc != 1 || !ParseNumberIn(words[1], 0.0, MAX_SCRIPT_WAIT_SECONDS, c.seconds))
+                return fail("wait-seconds takes a number of seconds from 0 to " +
+                            Number(MAX_SCRIPT_WAIT_SECONDS));
         } else if (verb == "tap") {
             c.kind = ScriptCommand::Kind::TAP;
             double x, y;
-            if (argc != 2 || !ParseNumber(words[1], x) || !ParseNumber(words[2], y) || x < 0 ||
-                x > 1 || y < 0 || y > 1)
+            if (argc != 2 || !ParseNumberIn(words[1], 0.0, 1.0, x) ||
+                !ParseNumberIn(words[2], 0.0, 1.0, y))
                 return fail("tap takes a viewport point: two numbers from 0 to 1");
             c.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "back") {
@@ -95,8 +109,10 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
             c.value = nlohmann::json::parse(words[3], nullptr, false);
             if (c.value.is_discarded()) c.value = words[3];  // a bare word is a text
             c.seconds = 30.0;
-            if (argc == 4 && (!ParseNumber(words[4], c.seconds) || c.seconds <= 0))
-                return fail("wait-until's timeout is a number of seconds");
+            if (argc == 4 && (!ParseNumberIn(words[4], 0.0, MAX_SCRIPT_WAIT_SECONDS, c.seconds) ||
+                              c.seconds <= 0))
+                return fail("wait-until's timeout is a number of seconds above 0, up to " +
+                            Number(MAX_SCRIPT_WAIT_SECONDS));
         } else if (verb == "clock") {
             if (argc == 2 && words[1] == "set") {
                 c.kind = ScriptCommand::Kind::CLOCK_SET;
@@ -104,16 +120,18 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
                 if (!ParseDateTime(c.text)) return fail("clock set takes YYYY-MM-DDTHH:MM:SS");
             } else if (argc == 1 && (words[1][0] == '+' || words[1][0] == '-')) {
                 c.kind = ScriptCommand::Kind::CLOCK_SHIFT;
-                if (!ParseNumber(words[1], c.seconds))
-                    return fail("clock takes +SECONDS or -SECONDS");
+                // Beyond the clock's whole range a shift only saturates: a typo, not a test.
+                constexpr double RANGE = static_cast<double>(MAX_EPOCH_SECONDS - MIN_EPOCH_SECONDS);
+                if (!ParseNumberIn(words[1], -RANGE, RANGE, c.seconds))
+                    return fail("clock takes +SECONDS or -SECONDS, within the clock's range");
             } else {
                 return fail("clock takes +SECONDS, -SECONDS or set DATETIME");
             }
         } else if (verb == "time-scale") {
             c.kind = ScriptCommand::Kind::TIME_SCALE;
             double s;
-            if (argc != 1 || !ParseNumber(words[1], s) || s < 0)
-                return fail("time-scale takes a number");
+            if (argc != 1 || !ParseNumberIn(words[1], 0.0, MAX_SCRIPT_TIME_SCALE, s))
+                return fail("time-scale takes a number from 0 to " + Number(MAX_SCRIPT_TIME_SCALE));
             c.scale = static_cast<float>(s);
         } else {
             return fail("unknown command \"" + verb + "\"");

@@ -10,6 +10,9 @@
 //   clock +3600 | clock -60              move the local date-time forward or back (seconds)
 //   clock set 2026-12-24T08:00:00        set the local date-time
 //   time-scale 0.5                       set the game's time scale
+//
+// Every number must be finite and in its command's range (the limits below); a script with any
+// other value is malformed as a whole, so nothing of it runs.
 #pragma once
 
 #include <optional>
@@ -22,6 +25,13 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+// The longest wait a command may ask for: an hour (of game time for wait-seconds and wait-until's
+// timeout, of frames at 30 fps for wait-frames).
+inline constexpr double MAX_SCRIPT_WAIT_SECONDS = 3600.0;
+inline constexpr int MAX_SCRIPT_WAIT_FRAMES = 108000;
+// time-scale takes 0 (paused) to this.
+inline constexpr double MAX_SCRIPT_TIME_SCALE = 100.0;
 
 struct ScriptCommand {
     enum class Kind {

@@ -5,6 +5,8 @@
 
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -86,12 +88,63 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Scheduler().Start(std::move(routine), this);
 }
 
+RoutineHandle Component::StartRoutine(std::string_view name) {
+    Routine routine = Type().MakeRoutine(*this, name);
+    if (!routine) {
+        log::Warning(Type().Name() + " on \"" + gameObject->Name() + "\" has no routine \"" +
+                     std::string(name) + "\" to start");
+        return {};
+    }
+    return Scheduler().Start(std::move(routine), this, RoutineScheduler::Origin::NAMED,
+                             std::string(name));
+}
+
 void Component::StopRoutine(const RoutineHandle& handle) {
     if (RoutineScheduler* s = detail::CurrentScheduler()) s->Stop(handle);
 }
 
+void Component::StopRoutine(std::string_view name) {
+    if (name.empty()) return;  // the empty name would match every routine started by name
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::NAMED, name);
+}
+
 void Component::StopAllRoutines() {
     if (RoutineScheduler* s = detail::CurrentScheduler()) s->StopAllHostedBy(*this);
+}
+
+namespace {
+Routine CallAfter(Component& component, std::string method, float delaySeconds) {
+    co_await WaitSeconds(delaySeconds);
+    component.Type().Invoke(component, method);
+}
+}  // namespace
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    if (!Type().HasMethod(method)) {
+        log::Warning(Type().Name() + " on \"" + gameObject->Name() + "\" has no method \"" +
+                     std::string(method) + "\" to invoke");
+        return;
+    }
+    Scheduler().Start(CallAfter(*this, std::string(method), delaySeconds), this,
+                      RoutineScheduler::Origin::INVOKE, std::string(method));
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    if (method.empty()) return;  // the empty name would match every pending call
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, method);
+}
+
+void Component::CancelInvoke() {
+    if (RoutineScheduler* s = detail::CurrentScheduler())
+        s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, {});
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    const RoutineScheduler* s = detail::CurrentScheduler();
+    return s && !method.empty() &&
+           s->IsNamedRunning(*this, RoutineScheduler::Origin::INVOKE, method);
 }
 
 // ---- Scheduler ---------------------------------------------------------------------------
@@ -116,7 +169,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return it != entries_.end() && !it->second.stopped;
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* host, Origin origin,
+                                      std::string name) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     const uint64_t id = nextId_++;
@@ -126,6 +180,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     entry.handle = h;
     entry.host = host;
     entry.hasHost = host != nullptr;
+    entry.origin = origin;
+    entry.name = std::move(name);
     entries_.emplace(id, std::move(entry));
     order_.push_back(id);
     Resume(*Find(id));
@@ -191,20 +247,22 @@ void RoutineScheduler::OnFinished(uint64_t id) {
 void RoutineScheduler::Park(std::coroutine_handle<>, Wait wait) {
     Entry* e = Current();
     e->wait = wait;
-    e->queuedAt = wait == Wait::PHYSICS ? physicsCounter_ : frame;
+    e->queuedAt = wait == Wait::PHYSICS ? physicsCounter_ : clock_.frameCount;
 }
 
 void RoutineScheduler::WaitNextFrame(std::coroutine_handle<> h) { Park(h, Wait::FRAME); }
 void RoutineScheduler::WaitPhysicsStep(std::coroutine_handle<> h) { Park(h, Wait::PHYSICS); }
 
+// Durations count from the frame's reading (world.h); a NaN delay counts as none, as in
+// Scene::Destroy, instead of never coming due.
 void RoutineScheduler::WaitGameTime(std::coroutine_handle<> h, double seconds) {
     Park(h, Wait::GAME_TIME);
-    Current()->wakeAt = gameTime + seconds;
+    Current()->wakeAt = clock_.time + std::max(0.0, seconds);
 }
 
 void RoutineScheduler::WaitRealTime(std::coroutine_handle<> h, double seconds) {
     Park(h, Wait::REAL_TIME);
-    Current()->wakeAt = realTime + seconds;
+    Current()->wakeAt = clock_.unscaledTime + std::max(0.0, seconds);
 }
 
 void RoutineScheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition) {
@@ -238,6 +296,25 @@ void RoutineScheduler::StopAllHostedBy(const Component& host) {
         if (e.hasHost && e.host.Id() == host.Id()) hosted.push_back(id);
     for (uint64_t id : hosted) StopTree(id);
     if (running_.empty()) CollectStopped();
+}
+
+void RoutineScheduler::StopNamed(const Component& host, Origin origin, std::string_view name) {
+    std::vector<uint64_t> matching;
+    for (const auto& [id, e] : entries_)
+        if (e.hasHost && e.host.Id() == host.Id() && e.origin == origin &&
+            (name.empty() || e.name == name))
+            matching.push_back(id);
+    for (uint64_t id : matching) StopTree(id);
+    if (running_.empty()) CollectStopped();
+}
+
+bool RoutineScheduler::IsNamedRunning(const Component& host, Origin origin,
+                                      std::string_view name) const {
+    for (const auto& [id, e] : entries_)
+        if (!e.stopped && e.hasHost && e.host.Id() == host.Id() && e.origin == origin &&
+            e.name == name)
+            return true;
+    return false;
 }
 
 void RoutineScheduler::StopAll() {
@@ -279,10 +356,10 @@ void RoutineScheduler::ResumePhysicsStepWaits() {
     ResumeWhere([step](const Entry& e) { return e.wait == Wait::PHYSICS && e.queuedAt < step; });
 }
 
-void RoutineScheduler::ResumeFrameWaits(double game, double real) {
-    gameTime = game;
-    realTime = real;
-    const uint64_t current = frame;
+void RoutineScheduler::ResumeFrameWaits() {
+    const uint64_t current = clock_.frameCount;
+    const double game = clock_.time;
+    const double real = clock_.unscaledTime;
     ResumeWhere([current, game, real](const Entry& e) {
         if (e.queuedAt >= current) return false;  // began waiting during this frame
         switch (e.wait) {

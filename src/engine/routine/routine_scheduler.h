@@ -4,6 +4,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,26 +15,36 @@
 namespace engine {
 
 class Component;
+struct Time;
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Reads the frame number and the clocks from `clock` (the world's), which outlives it.
+    explicit RoutineScheduler(const Time& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // How a routine was started: by code, by its registered name, or as a pending Invoke call
+    // (named after the method). Named ones can be found and stopped by that name.
+    enum class Origin : uint8_t { CODE, NAMED, INVOKE };
+
     // Runs the routine at once up to its first wait. `host` may be null (a free routine that
     // only StopAll ends).
-    RoutineHandle Start(Routine routine, Component* host);
+    RoutineHandle Start(Routine routine, Component* host, Origin origin = Origin::CODE,
+                        std::string name = {});
     void Stop(RoutineHandle handle);
     void StopAllHostedBy(const Component& host);
+    // Routines of `host` of that origin named `name`; an empty name matches every name.
+    void StopNamed(const Component& host, Origin origin, std::string_view name);
+    bool IsNamedRunning(const Component& host, Origin origin, std::string_view name) const;
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const { return entries_.size(); }
 
     // Frame loop phases.
     void ResumePhysicsStepWaits();
-    void ResumeFrameWaits(double gameTime, double realTime);
+    void ResumeFrameWaits();
 
     // Called by the waits of the running routine.
     void WaitNextFrame(std::coroutine_handle<> h);
@@ -45,11 +57,6 @@ public:
     bool StartChild(Routine::Handle child, std::coroutine_handle<> parent);
     void OnFinished(uint64_t id);
 
-    // Clocks and frame number as the waits see them (World keeps them current).
-    double gameTime = 0.0;
-    double realTime = 0.0;
-    uint64_t frame = 0;
-
 private:
     enum class Wait { NONE, FRAME, PHYSICS, GAME_TIME, REAL_TIME, CONDITION, ROUTINE };
     struct Entry {
@@ -57,6 +64,8 @@ private:
         Routine::Handle handle;
         Ref<Component> host;
         bool hasHost = false;
+        Origin origin = Origin::CODE;
+        std::string name;
         uint64_t parent = 0;  // a routine awaiting this one as its child
         Wait wait = Wait::NONE;
         double wakeAt = 0.0;
@@ -75,6 +84,7 @@ private:
     template <class Pred>
     void ResumeWhere(Pred&& ready);
 
+    const Time& clock_;
     uint64_t nextId_ = 1;
     uint64_t physicsCounter_ = 0;
     std::vector<uint64_t> order_;  // start order, for deterministic resumption

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/object.h"
 
@@ -48,8 +49,25 @@ public:
     // Resumable routines hosted by this component: they stop when it is destroyed or its object
     // is deactivated. Starting runs the routine at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
+    // Starts a fresh copy of the routine this component's type registers under `name`
+    // (TypeBuilder::Routine); an empty handle and a warning when it registers none.
+    RoutineHandle StartRoutine(std::string_view name);
     void StopRoutine(const RoutineHandle& handle);
+    // Stops every routine this component started by `name`.
+    void StopRoutine(std::string_view name);
+    // Every routine of this component, pending Invoke calls included.
     void StopAllRoutines();
+
+    // Calls the method this component's type registers under `method` (TypeBuilder::Method) on
+    // this component once `delaySeconds` of game time have passed, counted as WaitSeconds counts
+    // (a zero delay calls it next frame). The pending call is a routine of this component, so
+    // destroying the component or deactivating its object cancels it. A warning, and nothing
+    // pending, when the type registers no such method.
+    void Invoke(std::string_view method, float delaySeconds);
+    // Drops the pending calls of `method`, or all of them.
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
 
     // Calls the method registered under `method` on every component of this object.
     void SendMessage(std::string_view method) const;

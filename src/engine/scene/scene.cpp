@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Scene::Scene() = default;
+Scene::Scene(const Time& clock) : clock_(clock) {}
 
 Scene::~Scene() { DestroyAllNow(); }
 
@@ -66,12 +66,13 @@ void Scene::RunPendingStarts() {
 
 void Scene::Destroy(GameObject* object, float delaySeconds) {
     if (!object) return;
-    destroyQueue_.push_back({Ref<Object>(object), now + std::max(0.0f, delaySeconds), false});
+    destroyQueue_.push_back(
+        {Ref<Object>(object), clock_.time + std::max(0.0f, delaySeconds), false});
 }
 
 void Scene::Destroy(Component* component) {
     if (!component) return;
-    destroyQueue_.push_back({Ref<Object>(component), now, true});
+    destroyQueue_.push_back({Ref<Object>(component), clock_.time, true});
 }
 
 void Scene::ChangeScene() {
@@ -79,8 +80,8 @@ void Scene::ChangeScene() {
         if (!root->survives_) Destroy(root);
 }
 
-void Scene::ProcessDestructions(double gameTime) {
-    now = gameTime;
+void Scene::ProcessDestructions() {
+    const double gameTime = clock_.time;
     if (!destroyQueue_.empty()) {
         // Entries added by OnDestroy hooks wait for the next frame.
         std::vector<PendingDestroy> due;

@@ -11,9 +11,12 @@
 
 namespace engine {
 
+struct Time;
+
 class Scene {
 public:
-    Scene();
+    // Delayed destructions read game time from `clock` (the world's), which outlives the scene.
+    explicit Scene(const Time& clock);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -26,7 +29,7 @@ public:
     void FinishConstruction(GameObject& root);
 
     // Destruction takes effect at the end of the frame in which it is due (never mid-iteration).
-    // `delaySeconds` counts game time.
+    // `delaySeconds` counts game time from the frame's clock reading (see world.h).
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
     // Destroys every root (and its descendants) that does not survive scene changes.
@@ -52,11 +55,8 @@ public:
     void RunPendingStarts();
     template <class F>
     void ForEachRunning(F&& f);  // started, active and enabled components, creation order
-    void ProcessDestructions(double gameTime);
+    void ProcessDestructions();
     void DestroyAllNow();
-
-    // Game time as seen by delayed destruction; World keeps it current.
-    double now = 0.0;
 
 private:
     friend class GameObject;
@@ -69,6 +69,7 @@ private:
     void DestroyComponentImmediate(Component* component);
     void Compact();
 
+    const Time& clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null holes until compaction

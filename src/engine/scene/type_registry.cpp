@@ -23,6 +23,15 @@ bool TypeInfo::Invoke(Component& component, std::string_view name) const {
     return true;
 }
 
+bool TypeInfo::HasRoutine(std::string_view name) const {
+    return routines_.find(name) != routines_.end();
+}
+
+Routine TypeInfo::MakeRoutine(Component& component, std::string_view name) const {
+    auto it = routines_.find(name);
+    return it == routines_.end() ? Routine() : it->second(component);
+}
+
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;
     return registry;

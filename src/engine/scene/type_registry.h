@@ -1,13 +1,17 @@
-// Component types by name: how to make one, its fields (declared once) and the methods that can
-// be called by name (animation events, SendMessage).
+// Component types by name: how to make one, its fields (declared once), the methods that can be
+// called by name (animation events, SendMessage, Invoke) and the routines that can be started by
+// name (Component::StartRoutine(name)).
 //
 //   class Swimmer : public engine::Component {
 //       TL_COMPONENT(Swimmer)
 //   public:
 //       float speed = 1;
 //       void Splash();
+//       engine::Routine Dive();
 //       static void Reflect(engine::TypeBuilder<Swimmer>& t) {
-//           t.Field("speed", &Swimmer::speed).Method("Splash", &Swimmer::Splash);
+//           t.Field("speed", &Swimmer::speed)
+//               .Method("Splash", &Swimmer::Splash)
+//               .Routine("Dive", &Swimmer::Dive);
 //       }
 //   };
 //   TL_REGISTER_COMPONENT(Swimmer)   // in the .cpp, so templates can name it before first use
@@ -20,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/routine/routine.h"
 #include "engine/scene/field_codec.h"
 
 namespace engine {
@@ -42,6 +47,9 @@ public:
     bool HasMethod(std::string_view name) const;
     // Calls the method registered under `name`; false when this type has none.
     bool Invoke(Component& component, std::string_view name) const;
+    bool HasRoutine(std::string_view name) const;
+    // A fresh, not yet started routine registered under `name`; empty when this type has none.
+    Routine MakeRoutine(Component& component, std::string_view name) const;
     Component* AddTo(GameObject& object) const { return add_(object); }
 
 private:
@@ -51,6 +59,7 @@ private:
     std::function<Component*(GameObject&)> add_;
     std::vector<FieldInfo> fields_;
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
+    std::map<std::string, std::function<::engine::Routine(Component&)>, std::less<>> routines_;
 };
 
 template <class T>
@@ -81,12 +90,21 @@ public:
         return *this;
     }
 
-    // Inherits the fields and methods of a registered base component.
+    // A routine that can be started by name; each start makes a fresh one.
+    TypeBuilder& Routine(std::string name, ::engine::Routine (T::*routine)()) {
+        info_.routines_[std::move(name)] = [routine](Component& c) {
+            return (static_cast<T&>(c).*routine)();
+        };
+        return *this;
+    }
+
+    // Inherits the fields, methods and routines of a registered base component.
     template <class B>
     TypeBuilder& Base() {
         const TypeInfo& base = B::StaticType();
         info_.fields_.insert(info_.fields_.begin(), base.fields_.begin(), base.fields_.end());
         for (const auto& [name, fn] : base.methods_) info_.methods_.emplace(name, fn);
+        for (const auto& [name, fn] : base.routines_) info_.routines_.emplace(name, fn);
         return *this;
     }
 

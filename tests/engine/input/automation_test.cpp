@@ -3,6 +3,7 @@
 
 #include "engine/input/automation_driver.h"
 #include "engine/input/automation_script.h"
+#include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/type_registry.h"
 #include "engine/world.h"
@@ -63,6 +64,24 @@ TEST(AutomationScript, RejectsBadLinesWithTheirNumber) {
         {"clock 60", "+SECONDS"},
         {"clock set 2026-13-01T00:00:00", "YYYY-MM-DD"},
         {"back now", "back takes nothing"},
+        // Values no run can use: no number, out of range, or too long to wait for.
+        {"time-scale 1e30", "time-scale takes a number from 0 to 100"},
+        {"time-scale nan", "time-scale"},
+        {"time-scale inf", "time-scale"},
+        {"time-scale -1", "time-scale"},
+        {"time-scale 1e400", "time-scale"},
+        {"wait-seconds nan", "wait-seconds"},
+        {"wait-seconds inf", "wait-seconds"},
+        {"wait-seconds 3601", "from 0 to 3600"},
+        {"wait-frames 108001", "from 0 to 108000"},
+        {"wait-frames 99999999999", "wait-frames"},
+        {"tap nan 0.5", "viewport point"},
+        {"tap 0.5 -inf", "viewport point"},
+        {"wait-until Player A.b 3 nan", "timeout"},
+        {"wait-until Player A.b 3 1e9", "timeout"},
+        {"clock +nan", "clock takes"},
+        {"clock +1e300", "clock's range"},
+        {"wait-frames 1\ntime-scale nan", "line 2:"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -120,10 +139,51 @@ TEST_F(DriverTest, ClockMovesWithFramesAndCommands) {
 
 TEST_F(DriverTest, ScriptStopsAtTheFirstFailure) {
     std::string error;
-    auto script = ParseAutomationScript("wait-frames 2\npress Nothing/Here\nwait-frames 50\n", error);
+    auto script =
+        ParseAutomationScript("wait-frames 2\npress Nothing/Here\nwait-frames 50\n", error);
     ASSERT_TRUE(script);
     EXPECT_FALSE(driver.Run(*script));
     EXPECT_EQ(world.time.frameCount, 2u);
+}
+
+// The frame limit ends what nothing else would: a game-time wait at time scale 0.
+TEST_F(DriverTest, FrameLimitEndsACommandThatWouldWaitForever) {
+    std::string error;
+    auto script = ParseAutomationScript("time-scale 0\nwait-seconds 1\nwait-frames 5\n", error);
+    ASSERT_TRUE(script) << error;
+    engine::log::Capture capture;
+    driver.frameLimit = 90;
+    EXPECT_FALSE(driver.Run(*script));
+    EXPECT_EQ(world.time.frameCount, 90u);
+    EXPECT_EQ(capture.Count("limit of 90 frames with line 2 unfinished"), 1);
+}
+
+TEST_F(DriverTest, FrameLimitStopsEveryCommandThatNeedsAFrame) {
+    const struct {
+        const char* script;
+        bool ok;
+        uint64_t frames;
+    } cases[] = {
+        {"wait-frames 10", true, 10},  // ends exactly at the limit
+        {"wait-frames 11", false, 10},
+        {"wait-seconds 0.5", false, 10},
+        {"wait-frames 10\ntap 0.5 0.5", false, 10},
+        {"wait-until Player Counter.updates 99 5", false, 10},
+        {"wait-until Player Counter.updates 10 5", true, 10},
+        {"wait-frames 10\nclock +60\nback", true, 10},  // need no frame
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::World w;
+        w.scene.CreateObject("Player")->AddComponent<Counter>();
+        engine::AutomationDriver d{w};
+        d.frameLimit = 10;
+        std::string error;
+        auto script = ParseAutomationScript(c.script, error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(d.Run(*script), c.ok);
+        EXPECT_EQ(w.time.frameCount, c.frames);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Routine waits resume at their phase of the frame loop; stopping and host rules hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/log.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/type_registry.h"
 #include "engine/world.h"
@@ -44,6 +47,43 @@ public:
             co_await engine::NextFrame();
             events.push_back("tick");
         }
+    }
+
+    // Called by name.
+    void Ping() { events.push_back("ping@" + std::to_string(Frame())); }
+    void PingAgain() {
+        Ping();
+        Invoke("PingAgain", 0.1f);
+    }
+    engine::Routine Ticks() {
+        for (;;) {
+            co_await engine::NextFrame();
+            events.push_back("tick");
+        }
+    }
+    static void Reflect(engine::TypeBuilder<Host>& t) {
+        t.Method("Ping", &Host::Ping)
+            .Method("PingAgain", &Host::PingAgain)
+            .Routine("Ticks", &Host::Ticks);
+    }
+};
+
+// Inherits the names of its base.
+struct Derived : Host {
+    TL_COMPONENT(Derived)
+public:
+    static void Reflect(engine::TypeBuilder<Derived>& t) { t.Base<Host>(); }
+};
+
+// Invokes from its Update on a chosen frame.
+struct Caller : engine::Component {
+    TL_COMPONENT(Caller)
+public:
+    engine::Ref<Host> target;
+    uint64_t onFrame = 0;
+    float delay = 0.0f;
+    void Update() override {
+        if (engine::GameTime().frameCount == onFrame && target) target->Invoke("Ping", delay);
     }
 };
 
@@ -127,6 +167,107 @@ TEST_F(RoutineTest, AwaitingAHandleOfAnotherRoutine) {
     host->StartRoutine(Waiter::Run(child, host->events));
     world.Steps(4);
     EXPECT_EQ(Filtered(""), (Lines{"child-done@3", "waited@3"}));
+}
+
+// A call by name lands on the one component asked, its delay after the Update that asked.
+TEST_F(RoutineTest, InvokeCallsThatComponentsMethodAfterItsDelay) {
+    auto* sibling = host->gameObject->AddComponent<Host>();
+    auto* caller = world.scene.CreateObject("C")->AddComponent<Caller>();
+    caller->target = host;
+    caller->onFrame = 3;
+    caller->delay = 0.5f;
+    world.Steps(30);
+    EXPECT_EQ(Filtered(""), (Lines{"ping@18"}));  // frame 3 + 15 frames of 1/30 s
+    EXPECT_EQ(std::count(sibling->events.begin(), sibling->events.end(), "ping@18"), 0);
+}
+
+TEST_F(RoutineTest, AnInvokedMethodCanInvokeItselfAgain) {
+    host->Invoke("PingAgain", 0.1f);
+    world.Steps(10);  // 1/3 s: calls at 0.1, 0.2 and 0.3 s
+    EXPECT_EQ(Filtered(""), (Lines{"ping@3", "ping@6", "ping@9"}));
+    EXPECT_TRUE(host->IsInvoking("PingAgain"));
+}
+
+TEST_F(RoutineTest, APendingInvokeEndsWithItsHost) {
+    const struct {
+        const char* name;
+        std::function<void(Host&, engine::World&)> cancel;
+    } cases[] = {
+        {"object destroyed", [](Host& h, engine::World& w) { w.scene.Destroy(h.gameObject); }},
+        {"component destroyed", [](Host& h, engine::World& w) { w.scene.Destroy(&h); }},
+        {"object deactivated and reactivated",
+         [](Host& h, engine::World&) {
+             h.gameObject->SetActive(false);
+             h.gameObject->SetActive(true);
+         }},
+        {"parent deactivated",
+         [](Host& h, engine::World& w) {
+             auto* parent = w.scene.CreateObject("Parent");
+             h.transform->SetParent(&parent->transform);
+             parent->SetActive(false);
+         }},
+        {"CancelInvoke by name", [](Host& h, engine::World&) { h.CancelInvoke("Ping"); }},
+        {"CancelInvoke", [](Host& h, engine::World&) { h.CancelInvoke(); }},
+        {"StopAllRoutines", [](Host& h, engine::World&) { h.StopAllRoutines(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World w;
+        engine::Ref<Host> h = w.scene.CreateObject("H")->AddComponent<Host>();
+        h->Invoke("Ping", 0.5f);
+        w.Steps(5);
+        EXPECT_TRUE(h->IsInvoking("Ping"));
+        c.cancel(*h, w);
+        w.Steps(30);
+        if (h) {
+            EXPECT_FALSE(h->IsInvoking("Ping"));
+            EXPECT_EQ(std::count(h->events.begin(), h->events.end(), "ping@15"),
+                      0);  // its due frame
+        }
+        EXPECT_EQ(w.routines.RunningCount(), 0u);
+    }
+}
+
+TEST_F(RoutineTest, CancellingOneNameLeavesTheOthers) {
+    host->Invoke("Ping", 0.2f);
+    host->Invoke("PingAgain", 0.2f);
+    host->StartRoutine("Ticks");
+    host->CancelInvoke("PingAgain");
+    host->StopRoutine("Ping");  // no routine of that name: the pending call stays
+    EXPECT_TRUE(host->IsInvoking("Ping"));
+    EXPECT_FALSE(host->IsInvoking("PingAgain"));
+    world.Steps(6);
+    EXPECT_EQ(Filtered(""), (Lines{"tick", "tick", "tick", "tick", "tick", "ping@6", "tick"}));
+}
+
+TEST_F(RoutineTest, RoutinesStartByNameAFreshCopyEachTimeAndStopByName) {
+    auto* derived = world.scene.CreateObject("D")->AddComponent<Derived>();
+    const auto first = host->StartRoutine("Ticks");
+    const auto second = host->StartRoutine("Ticks");
+    const auto byCode = host->StartRoutine(host->Forever());
+    EXPECT_TRUE(first && second && first != second);
+    EXPECT_TRUE(derived->StartRoutine("Ticks"));  // registered on the base
+    world.Step();
+    EXPECT_EQ(Filtered(""), (Lines{"tick", "tick", "tick"}));
+    host->StopRoutine("Ticks");
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_TRUE(byCode.IsRunning());
+    world.Step();
+    EXPECT_EQ(Filtered("").size(), 4u);
+    EXPECT_EQ(std::count(derived->events.begin(), derived->events.end(), "tick"), 2);
+}
+
+TEST_F(RoutineTest, UnknownNamesWarnAndLeaveNothingPending) {
+    engine::log::Capture capture;
+    EXPECT_FALSE(host->StartRoutine("NoSuchRoutine"));
+    host->Invoke("NoSuchMethod", 0.1f);
+    host->Invoke("Ticks", 0.1f);  // a routine, not a method
+    EXPECT_EQ(capture.Count("NoSuchRoutine"), 1);
+    EXPECT_EQ(capture.Count("NoSuchMethod"), 1);
+    EXPECT_EQ(capture.Count("\"Ticks\""), 1);
+    EXPECT_EQ(world.routines.RunningCount(), 0u);
+    EXPECT_FALSE(host->IsInvoking("NoSuchMethod"));
 }
 
 }  // namespace

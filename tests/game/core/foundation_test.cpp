@@ -13,6 +13,8 @@
 #include "game/core/qe_log.h"
 #include "game/core/singleton_component.h"
 
+#include "../../engine/wait_timing.h"
+
 namespace {
 
 // The numbered paths the game builds from the constants name the shipped content: every
@@ -173,6 +175,24 @@ TEST_F(ChronosTest, GameTimeWaitFreezesAtScaleZeroRealTimeDoesNot) {
     world.time.timeScale = 1;
     world.Steps(30);
     EXPECT_EQ(game, 1);
+}
+
+// A delayed action lasts its delay wherever it is asked for: Update, a physics step, a tween's
+// callback... (at 30 fps a 1 s wait begun in Update once took 29 frames).
+TEST(ChronosTiming, ActionsRunOnTheFirstFrameThatReachesTheirDelay) {
+    using engine::testing::WaitClock;
+    Cleanup cleanup;
+    const std::vector<float> delays = {0.0f, 0.34f, 0.35f, 0.4f, 1.0f, 1.25f, 2.5f, 3.0f, 1.0f / 6};
+    engine::testing::ExpectEveryRunFiresWhenDue(
+        "WaitOnSecond", WaitClock::GAME, false, delays,
+        [](engine::World&, float delay, std::function<void()> fired) {
+            Quarvel::Chronos::WaitOnSecond(std::move(fired), delay);
+        });
+    engine::testing::ExpectEveryRunFiresWhenDue(
+        "WaitOnRealtimeSecond", WaitClock::REAL, false, delays,
+        [](engine::World&, float delay, std::function<void()> fired) {
+            Quarvel::Chronos::WaitOnRealtimeSecond(std::move(fired), delay);
+        });
 }
 
 TEST_F(ChronosTest, InitLinesAndHiddenHost) {

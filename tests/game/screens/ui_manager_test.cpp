@@ -143,9 +143,7 @@ TEST_F(ScreenTest, StoredFirstTutorialTurnsTheTutorialOff) {
 
 // The menu's entry is requested from inside the boot routine with 0.34 s of real time; it must
 // land on the first frame whose real time has reached the request's frame time + 0.34.
-// DISABLED: today a real-time wait started inside a frame counts from the previous frame's
-// clock and wakes one frame early; enable this once waits started inside a frame are exact.
-TEST_F(ScreenTest, DISABLED_BootEntersTheMenuOnTheFirstFrameAtRequestPlus034) {
+TEST_F(ScreenTest, BootEntersTheMenuOnTheFirstFrameAtRequestPlus034) {
     Build();
     StartBoot();
     // The gem counter is switched on in the same step that requests the menu.
@@ -179,8 +177,7 @@ public:
 };
 
 // The same from a per-frame step: a switch back to the menu with 0.3 s, requested in Update.
-// DISABLED for the same engine fault as the boot's menu entry above; enable with it.
-TEST_F(ScreenTest, DISABLED_StateRequestedInUpdateEntersAtRequestPlusItsDelay) {
+TEST_F(ScreenTest, StateRequestedInUpdateEntersAtRequestPlusItsDelay) {
     Boot();
     auto* requester = world.scene.CreateObject("Requester")->AddComponent<Requester>();
     world.Step();

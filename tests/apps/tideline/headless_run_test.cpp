@@ -1,0 +1,218 @@
+// `tideline --headless` as a separate process, the way scripts and CI run it: exit codes, limits,
+// the checked-in smoke script, and byte-identical output for the same seed, clock and script.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../../../apps/tideline/headless_run.h"
+#include "../../engine/store/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SMOKE_SCRIPT = std::string(TIDELINE_TEST_DATA_DIR) + "/scripts/smoke.tl";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    fs::path Dir() const { return folder.Path(); }
+
+    fs::path Script(const std::string& name, const std::string& text) const {
+        const fs::path path = Dir() / (name + ".tl");
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs `tideline --headless` with its own data folder and these arguments; the exit code.
+    // What it prints goes to <name>.out, shown when a test fails.
+    int Run(const std::string& name, const std::vector<std::string>& arguments) {
+        const fs::path data = Dir() / (name + "-data");
+        fs::create_directories(data);
+        std::vector<std::string> args = {TIDELINE_BINARY, "--headless", "--data-dir",
+                                         data.string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string out = (Dir() / (name + ".out")).string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return -1;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status)) {
+            ADD_FAILURE() << name << " did not exit normally:\n" << ReadAll(out);
+            return -1;
+        }
+        output = ReadAll(out);
+        return WEXITSTATUS(status);
+    }
+
+    // A table row: the arguments, the script (when not null) and a trace; the exit code.
+    int RunWithTrace(const std::string& name, std::vector<std::string> args, const char* script,
+                     fs::path& trace) {
+        if (script) {
+            args.push_back("--script");
+            args.push_back(Script(name, script).string());
+        }
+        trace = Dir() / (name + ".jsonl");
+        args.push_back("--trace");
+        args.push_back(trace.string());
+        return Run(name, args);
+    }
+
+    engine::testing::TempFolder folder;
+    std::string output;  // of the last run
+};
+
+TEST_F(HeadlessRunTest, SmokeScriptRunsEveryCommandToTheEnd) {
+    const fs::path trace = Dir() / "trace.jsonl";
+    const fs::path dump = Dir() / "scene.json";
+    ASSERT_EQ(Run("smoke", {"--seed", "7", "--now", "2026-12-24T08:00:00", "--script", SMOKE_SCRIPT,
+                            "--trace", trace.string(), "--dump", dump.string()}),
+              0)
+        << output;
+    const auto lines = ReadTrace(trace);
+    std::vector<std::string> commands;
+    for (const auto& line : lines)
+        if (line["event"] == "command") commands.push_back(line["command"]);
+    EXPECT_EQ(commands, (std::vector<std::string>{"wait-frames", "tap", "back", "wait-seconds",
+                                                  "clock", "wait-frames"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()["event"], "start");
+    EXPECT_EQ(lines.front()["now"], "2026-12-24T08:00:00");
+    EXPECT_EQ(lines.back()["event"], "end");
+    EXPECT_EQ(lines.back()["ok"], true);
+    EXPECT_EQ(lines.back()["frame"], 30 + 1 + 30 + 5);
+    EXPECT_FALSE(nlohmann::json::parse(ReadAll(dump), nullptr, false).is_discarded());
+}
+
+TEST_F(HeadlessRunTest, SameSeedClockAndScriptGiveTheSameBytes) {
+    auto runOnce = [&](const std::string& name, const std::string& now) {
+        const std::vector<std::string> args = {"--seed",   "7",
+                                               "--now",    now,
+                                               "--script", SMOKE_SCRIPT,
+                                               "--trace",  (Dir() / (name + ".jsonl")).string(),
+                                               "--dump",   (Dir() / (name + ".json")).string()};
+        EXPECT_EQ(Run(name, args), 0) << output;
+        return std::make_pair(ReadAll(Dir() / (name + ".jsonl")),
+                              ReadAll(Dir() / (name + ".json")));
+    };
+    const auto first = runOnce("first", "2026-12-24T08:00:00");
+    const auto second = runOnce("second", "2026-12-24T08:00:00");
+    const auto otherDay = runOnce("other", "2026-12-25T08:00:00");
+    ASSERT_FALSE(first.first.empty());
+    ASSERT_FALSE(first.second.empty());
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(first.second, second.second);
+    EXPECT_NE(first.first, otherDay.first);  // the comparison sees what differs
+}
+
+// Bad input ends the run before its first frame: not even a trace is written.
+TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* script;  // written to a file and passed with --script when not null
+    } cases[] = {
+        {"negative-frames", {"--frames", "-5"}, nullptr},
+        {"too-many-frames", {"--frames", std::to_string(MAX_RUN_FRAMES + 1)}, nullptr},
+        {"fractional-frames", {"--frames", "2.5"}, nullptr},
+        {"negative-seconds", {"--seconds", "-1"}, nullptr},
+        {"nan-seconds", {"--seconds", "nan"}, nullptr},
+        {"infinite-seconds", {"--seconds", "inf"}, nullptr},
+        {"huge-seconds", {"--seconds", "1e300"}, nullptr},
+        {"frames-and-seconds", {"--frames", "10", "--seconds", "1"}, nullptr},
+        {"bad-now", {"--now", "2026-13-01T00:00:00"}, nullptr},
+        {"missing-script", {"--script", "no/such/script.tl"}, nullptr},
+        {"unknown-option", {"--fast"}, nullptr},
+        {"huge-time-scale", {}, "wait-frames 1\ntime-scale 1e30\nwait-seconds 1\n"},
+        {"nan-time-scale", {}, "time-scale nan\n"},
+        {"infinite-time-scale", {}, "time-scale inf\n"},
+        {"negative-time-scale", {}, "time-scale -1\n"},
+        {"nan-wait", {}, "wait-seconds nan\n"},
+        {"unknown-command", {}, "wait-frames 3\nfly 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path trace;
+        EXPECT_EQ(RunWithTrace(c.name, c.arguments, c.script, trace), 2) << output;
+        EXPECT_FALSE(fs::exists(trace));
+    }
+}
+
+TEST_F(HeadlessRunTest, TheLengthIsAHardLimitForAScriptStillWaiting) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* script;
+        int exitCode;
+        int endFrame;
+    } cases[] = {
+        // A game-time wait at time scale 0 never ends by itself.
+        {"paused-frames", {"--frames", "60"}, "time-scale 0\nwait-seconds 1\n", 1, 60},
+        {"paused-seconds", {"--seconds", "2"}, "time-scale 0\nwait-seconds 1\n", 1, 60},
+        {"too-long", {"--frames", "20"}, "wait-frames 30\n", 1, 20},
+        // A frame advances game time by a third of a second at most: 30 s take 90 frames.
+        {"fastest", {"--frames", "120"}, "time-scale 100\nwait-seconds 30\n", 0, 120},
+        {"padded", {"--frames", "40"}, "wait-frames 30\n", 0, 40},
+        {"zero", {"--frames", "0"}, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path trace;
+        EXPECT_EQ(RunWithTrace(c.name, c.arguments, c.script, trace), c.exitCode) << output;
+        const auto lines = ReadTrace(trace);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["event"], "end");
+        EXPECT_EQ(lines.back()["frame"], c.endFrame);
+        EXPECT_EQ(lines.back()["ok"], c.exitCode == 0);
+    }
+}
+
+// Without --frames or --seconds a script still cannot hang the run: it ends at the longest run.
+TEST_F(HeadlessRunTest, AScriptWithoutALengthEndsAtTheLongestRun) {
+    fs::path trace;
+    EXPECT_EQ(RunWithTrace("forever", {}, "time-scale 0\nwait-seconds 1\n", trace), 1) << output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["frame"], MAX_RUN_FRAMES);
+}
+
+}  // namespace
