@@ -1,0 +1,195 @@
+// The swimmer controller's strokes: the stroke length of a grade, the lane snap, the choice of
+// stroke, their start callbacks and the combo's effects, the idle bobbing, the pool-wall stop
+// and the splashes.
+#include <algorithm>
+
+#include "engine/platform/platform_services.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/tweens.h"
+#include "engine/world.h"
+#include "game/core/qe_log.h"
+#include "game/player/move_tap.h"
+#include "game/player/race_format.h"
+#include "game/session/game_manager.h"
+
+namespace {
+
+constexpr float STROKE_SECONDS = 1.0f;
+constexpr float STROKE_REACH = 3.0f;   // a stroke covers this many times its factor
+constexpr float DIVE_DEPTH = 0.45f;    // how far the dive entry goes under
+constexpr float BOB_TOP = -0.98f;      // the idle swimmer bobs between these heights
+constexpr float BOB_BOTTOM = -1.01f;
+
+}  // namespace
+
+// ---- Stroke length and lane ------------------------------------------------------------------
+
+float MoveTap::DistanceJudgement() const {
+    if (pos < GRADE_NO_STROKE) return 0.0f;
+    if (pos < GRADE_FAIR) return pos * targetDist * 0.8f;
+    if (pos < GRADE_GOOD) return pos * targetDist;
+    return pos * targetDist * 1.5f;
+}
+
+void MoveTap::LaneSnap() {
+    const engine::Vec3 at = transform->Position();
+    transform->SetPosition(engine::Vec3(at.x, SURFACE_Y, race_format::LaneZ()));
+}
+
+// ---- Stroke choice ---------------------------------------------------------------------------
+
+void MoveTap::ChooseStroke() {
+    const float d = DistanceJudgement();
+    const int n = combo_ / DIVE_COMBO;
+    const engine::Vec3 forward = transform->Forward();
+    const engine::Vec3 up = transform->Up();
+
+    if (combo_ < DIVE_COMBO || pos < GRADE_FAIR) {
+        // Rising out of a dive comes with the dive moves; until then the swimmer keeps its
+        // depth here.
+        if (dive) return;
+        LaneSnap();
+        const float length = STROKE_REACH * d;
+        Stroke(transform->Position() + length * forward, length, &MoveTap::SwimStrokeStart);
+        return;
+    }
+    // The jump at the drawn combo comes with the jump moves.
+    if (combo_ == readyJump && isReadyJump) return;
+
+    LaneSnap();
+    const float length = STROKE_REACH * static_cast<float>(n) * d;
+    if (dive) {
+        Stroke(transform->Position() + length * forward, length, &MoveTap::DiveStrokeStart);
+    } else {
+        Stroke(transform->Position() + length * forward - DIVE_DEPTH * up, length,
+               &MoveTap::DiveEntryStart);
+    }
+    JumpDraw();
+}
+
+void MoveTap::Stroke(const engine::Vec3& end, float length, void (MoveTap::*start)()) {
+    const engine::Ref<MoveTap> self = this;
+    // No ease set: the tween library's default.
+    engine::tween::Move(transform, end, STROKE_SECONDS)
+        .OnStart([self, start, length] {
+            if (!self) return;
+            self->distResult = self->transform->Position().x + length;
+            (self.Get()->*start)();
+        })
+        .OnUpdate([self] {
+            if (self) self->PoolWallCheck();
+        });
+}
+
+// The draw stays armed through combo breaks: the next climb jumps at the same combo.
+void MoveTap::JumpDraw() {
+    dive = true;
+    if (isReadyJump) return;
+    isReadyJump = true;
+    readyJump = combo_ + engine::Platform().random.Range(1, 4);
+}
+
+// ---- Stroke callbacks ------------------------------------------------------------------------
+
+void MoveTap::PoolWallCheck() {
+    if (CheckPoolWall()) StopPlayer();
+}
+
+void MoveTap::SwimStrokeStart() {
+    PoolWallCheck();
+    SetAnimBool("Idle", pos < GRADE_NO_STROKE);
+    SwimAct();
+}
+
+void MoveTap::DiveEntryStart() {
+    PoolWallCheck();
+    SwimAct();
+    DiveAnim(true);
+}
+
+void MoveTap::DiveStrokeStart() {
+    PoolWallCheck();
+    SwimAct();
+}
+
+void MoveTap::SwimAct() {
+    if (!isGameStarted) return;
+    if (combo_ < 1) return;
+    // One combo value applies its effects once, even after a break brings it back.
+    if (combo_ == prevCombo) return;
+    prevCombo = combo_;
+
+    if (combo_ >= DIVE_COMBO) ShowComboTrail(true);
+    if (combo_ <= DIVE_COMBO) {
+        targetDist += 1.25f * distanceIncrement;
+        target->currDuration -= 1.25f * durationDecrement;
+    }
+    if (combo_ >= DIVE_COMBO + 1) {
+        targetDist += distanceIncrement;
+        target->currDuration -= durationDecrement;
+    }
+    targetDist = std::clamp(targetDist, targetDistInit, MAX_TARGET_DIST);
+    target->currDuration =
+        std::clamp(target->currDuration, MIN_LEG_DURATION, target->initDuration);
+    CamOffsetUpdate();
+    fovClamp = std::clamp(fovClamp + 1.0f, 0.0f, MAX_FOV_TARGET);
+}
+
+void MoveTap::CamOffsetUpdate() {}
+
+// ---- Idle bobbing ----------------------------------------------------------------------------
+
+void MoveTap::SwimIdle() {
+    SetAnimBool("Idle", true);
+    Sink();
+}
+
+void MoveTap::Sink() {
+    const engine::Ref<MoveTap> self = this;
+    engine::tween::MoveY(transform, BOB_TOP, 1.0f)
+        .SetEase(engine::Ease::LINEAR)
+        .OnComplete([self] {
+            if (self) self->Float();
+        });
+}
+
+void MoveTap::Float() {
+    QeLog::D("Kill-2");
+    engine::tween::KillTweensOf(gameObject);
+    const engine::Ref<MoveTap> self = this;
+    engine::tween::MoveY(transform, BOB_BOTTOM, 1.0f)
+        .SetEase(engine::Ease::LINEAR)
+        .OnComplete([self] {
+            if (self) self->Sink();
+        });
+}
+
+// ---- Pool wall -------------------------------------------------------------------------------
+
+bool MoveTap::CheckPoolWall() const {
+    const GameManager* session = GameManager::Instance();
+    if (!session || session->CurrentZone() != Enums::ZONE::POOL) return false;
+    // The wall is the finish line's volume, found by a short sphere cast ahead once the finish
+    // line component exists; until then no wall stops the swimmer.
+    return false;
+}
+
+void MoveTap::StopPlayer() {
+    const GameManager* session = GameManager::Instance();
+    const bool oceanDive = session && session->CurrentZone() == Enums::ZONE::OCEAN && dive;
+    if (!oceanDive) {
+        QeLog::D("Kill-3");
+        engine::tween::KillTweensOf(gameObject);
+        sequence.Kill();  // the handle is kept: it reads inactive from now on
+        SwimIdle();
+    }
+    if (target) target->Disable();
+    ShowComboTrail(false);
+}
+
+// ---- Splashes --------------------------------------------------------------------------------
+
+// The effects are spawned through the effects manager, which these reach once it exists.
+void MoveTap::SwimmingSplash() {}
+
+void MoveTap::IntoPoolSplash() {}
