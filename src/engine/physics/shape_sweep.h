@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// How closely, in world units along the move, the first touch is located. Contacts that
-// come nearer than this without touching may be taken for misses, never the other way.
+// In world units: how closely along the move the first touch is located, and about how deep
+// a graze must go to be found. Where a pair with a round side is said to touch, Overlaps holds.
 inline constexpr float SWEEP_TOLERANCE = 1e-4f;
 
 // `moving` is given where its move ends; it came in a straight line from `moving - motion`,
