@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/shape_cast.h"
 #include "engine/physics/shape_overlap.h"
+#include "engine/physics/shape_sweep.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 
@@ -82,16 +84,32 @@ void PhysicsWorld::IntegrateBodies() {
     }
 }
 
-void PhysicsWorld::FindContacts() {
+void PhysicsWorld::PlaceProxies() {
     proxies_.clear();
-    for (const ColliderEntry& entry : colliders_) {
+    for (ColliderEntry& entry : colliders_) {
         Collider* c = entry.collider.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        WorldShape shape = c->ComputeWorldShape();
-        const Aabb bounds = BoundsOf(shape);
-        proxies_.push_back(
-            {c, entry.serial, c->AttachedRigidbody(), c->isTrigger, std::move(shape), bounds});
+        Proxy& p = proxies_.emplace_back();
+        p.collider = c;
+        p.serial = entry.serial;
+        p.body = c->AttachedRigidbody();
+        p.isTrigger = c->isTrigger;
+        p.shape = c->ComputeWorldShape();
+        const Vec3 centre = CentreOf(p.shape);
+        p.motion =
+            p.body && entry.placed && !p.body->teleported_ ? centre - entry.lastCentre : Vec3(0.0f);
+        entry.lastCentre = centre;
+        entry.placed = true;
+        const Aabb now = BoundsOf(p.shape);
+        p.bounds = {glm::min(now.min, now.min - p.motion), glm::max(now.max, now.max - p.motion)};
     }
+    // Read by every collider of the body above; a hook of this step may teleport it again.
+    for (const Ref<Rigidbody>& ref : bodies_)
+        if (Rigidbody* body = ref.Get()) body->teleported_ = false;
+}
+
+void PhysicsWorld::FindContacts() {
+    PlaceProxies();
 
     // Sweep and prune along the axis where the bounds spread most (a course is long on one).
     Vec3 mean(0.0f);
@@ -114,6 +132,7 @@ void PhysicsWorld::FindContacts() {
               [](const SweepEntry& a, const SweepEntry& b) { return a.start < b.start; });
 
     current_.clear();
+    began_.clear();
     for (size_t i = 0; i < order_.size(); ++i) {
         const Proxy& a = proxies_[order_[i].proxy];
         const float end = a.bounds.max[axis];
@@ -122,17 +141,28 @@ void PhysicsWorld::FindContacts() {
             if (!a.isTrigger && !b.isTrigger) continue;
             if (!a.body && !b.body) continue;
             if (a.body == b.body) continue;  // parts of one body never trigger each other
-            if (!a.bounds.Overlaps(b.bounds) || !Overlaps(a.shape, b.shape)) continue;
-            current_.push_back(a.serial < b.serial ? PairKey{a.serial, b.serial}
-                                                   : PairKey{b.serial, a.serial});
+            // The bounds of the paths: for colliders at rest, their bounds now.
+            if (!a.bounds.Overlaps(b.bounds)) continue;
+            const PairKey key =
+                a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
+            const bool now = Overlaps(a.shape, b.shape);
+            if (now) current_.push_back(key);
+            // Still overlapping, or leaving: nothing began.
+            if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
+            const Vec3 motion = a.motion - b.motion;
+            std::optional<float> along;
+            if (motion == Vec3(0.0f))
+                along = now ? std::optional<float>(0.0f) : std::nullopt;
+            else
+                along = FirstOverlapAlong(a.shape, motion, b.shape);
+            if (!along && now) along = 1.0f;  // rounding in the sweep of two boxes, at the end
+            if (along) began_.push_back({key, *along, nullptr, nullptr});
         }
     }
     std::sort(current_.begin(), current_.end());
-
-    began_.clear();
-    for (const PairKey& key : current_)
-        if (!std::binary_search(touching_.begin(), touching_.end(), key))
-            began_.push_back({key, nullptr, nullptr});
+    std::sort(began_.begin(), began_.end(), [](const Contact& x, const Contact& y) {
+        return x.along != y.along ? x.along < y.along : x.key < y.key;
+    });
     if (!began_.empty()) {
         // Proxies are in serial order already (colliders_ is), so look the sides up by serial.
         auto find = [&](uint32_t serial) -> Collider* {

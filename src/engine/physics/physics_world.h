@@ -29,8 +29,20 @@ public:
     // One physics step: moves non-kinematic bodies, then finds the collider pairs that began
     // to overlap since the last step and calls OnTriggerEnter on both objects' components.
     // A pair counts when at least one side is a trigger and at least one has an attached
-    // Rigidbody, and the two do not share that Rigidbody. Pairs are delivered in
-    // registration order, after all of them have been found.
+    // Rigidbody, and the two do not share that Rigidbody.
+    //
+    // A collider with a Rigidbody is swept: it is taken to have moved in a straight line from
+    // where its shape was at the last step to where it is now (keeping its present
+    // orientation), so it enters whatever it passed through on the way, however fast it went.
+    // A pair that overlapped at some point of that path and did not overlap at the last step
+    // began in this one; it began again only after it stopped overlapping at a step's end.
+    // Not swept, so found only where they are now: colliders without a Rigidbody (moving one
+    // places it anew), and a body's colliders at their first step, at the first step after the
+    // Rigidbody is enabled, and after Rigidbody::Teleport.
+    //
+    // Pairs are delivered after all of them have been found, in the order they began along
+    // the step (a fast body meets the nearest first); those that began together, such as all
+    // pairs of bodies at rest, in registration order.
     void Step(Scene& scene);
 
     // First collider a sphere of `radius` meets moving from `origin` along `direction` within
@@ -58,15 +70,18 @@ private:
     struct ColliderEntry {
         Ref<Collider> collider;
         uint32_t serial;
+        Vec3 lastCentre{0.0f};  // where the shape's centre was at the last step...
+        bool placed = false;    // ...once it has taken part in one
     };
     // A collider as placed for this step's detection.
     struct Proxy {
-        Collider* collider;
-        uint32_t serial;
-        const Rigidbody* body;
-        bool isTrigger;
+        Collider* collider = nullptr;
+        uint32_t serial = 0;
+        const Rigidbody* body = nullptr;
+        bool isTrigger = false;
         WorldShape shape;
-        Aabb bounds;
+        Vec3 motion{0.0f};  // since the last step; zero for a collider that is not swept
+        Aabb bounds;        // of the path from the last step's place to this one
     };
     // Ordered by registration: the earlier collider first.
     struct PairKey {
@@ -76,11 +91,13 @@ private:
     };
     struct Contact {
         PairKey key;
+        float along;  // fraction of the step at which the pair began to overlap
         Ref<Collider> first;
         Ref<Collider> second;
     };
 
     void IntegrateBodies();
+    void PlaceProxies();
     void FindContacts();
     void Deliver(const Contact& contact);
     static void Notify(const Collider& receiver, const Ref<Collider>& other);

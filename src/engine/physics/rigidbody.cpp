@@ -10,7 +10,14 @@ Rigidbody::~Rigidbody() {
     if (registeredWith_) registeredWith_->Unregister(*this);
 }
 
+void Rigidbody::Teleport(const Vec3& position) {
+    transform->SetPosition(position);
+    MarkTeleported();
+}
+
 void Rigidbody::OnEnable() {
+    // Wherever it was while disabled is no path of its own.
+    MarkTeleported();
     if (World* world = World::CurrentOrNull()) world->physics.Register(*this);
 }
 

@@ -26,6 +26,15 @@ public:
         angularVelocity = Vec3(0.0f);
     }
 
+    // Puts the body's object at `position` (world) as a jump, not a move: at the next physics
+    // step its colliders enter what they overlap there (and did not at the last step), nothing
+    // on the way from where they were. Use it to reset a racer to its spawn point: a plain
+    // SetPosition between two steps is a move, and a body enters every trigger on its path.
+    void Teleport(const Vec3& position);
+    // The same for a body placed anew some other way (an ancestor moved, a pose restored).
+    // Enabling the body, or activating its object, does this by itself.
+    void MarkTeleported() { teleported_ = true; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -39,6 +48,7 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* registeredWith_ = nullptr;
+    bool teleported_ = true;  // until the next physics step reads it
 };
 
 }  // namespace engine

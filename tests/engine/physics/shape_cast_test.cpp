@@ -8,18 +8,13 @@
 #include "engine/physics/shape_cast.h"
 #include "engine/physics/shape_overlap.h"
 
+#include "test_shapes.h"
+
 namespace {
 
 using namespace engine;
 
-BoxShape Box(const Vec3& center, const Vec3& half, const Vec3& euler = Vec3(0)) {
-    BoxShape b;
-    b.center = center;
-    b.halfExtents = half;
-    const Quat q = EulerToQuat(euler);
-    b.axes = {q * Vec3(1, 0, 0), q * Vec3(0, 1, 0), q * Vec3(0, 0, 1)};
-    return b;
-}
+using engine::testing::Box;
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, const std::string& what) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " axis " << i;

@@ -4,23 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/physics/closest_points.h"
 #include "engine/physics/shape_overlap.h"
+
+#include "test_shapes.h"
 
 namespace {
 
 using namespace engine;
 
-BoxShape Box(const Vec3& center, const Vec3& half, const Vec3& euler = Vec3(0)) {
-    BoxShape b;
-    b.center = center;
-    b.halfExtents = half;
-    const Quat q = EulerToQuat(euler);
-    b.axes = {q * Vec3(1, 0, 0), q * Vec3(0, 1, 0), q * Vec3(0, 0, 1)};
-    return b;
-}
+using engine::testing::Box;
+using engine::testing::RandomShapes;
 
 TEST(ShapeOverlap, CasesAroundAYawedBox) {
     // A 2 x 2 x 2 box turned 45 degrees about y: its corners reach 1.414 along x and z, its
@@ -86,24 +81,6 @@ TEST(ShapeOverlap, RoundShapes) {
     }
 }
 
-class Shapes {
-public:
-    explicit Shapes(unsigned seed) : rng_(seed) {}
-    float Uniform(float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(rng_);
-    }
-    Vec3 Point(float reach) {
-        return {Uniform(-reach, reach), Uniform(-reach, reach), Uniform(-reach, reach)};
-    }
-    BoxShape RandomBox(float grow = 0.0f) {
-        const Vec3 half(Uniform(0.1f, 1.5f), Uniform(0.1f, 1.5f), Uniform(0.1f, 1.5f));
-        return Box(Point(2), half + Vec3(grow), Point(180));
-    }
-
-private:
-    std::mt19937 rng_;
-};
-
 Vec3 Corner(const BoxShape& b, int bits) {
     Vec3 local;
     for (int i = 0; i < 3; ++i) local[i] = bits & (1 << i) ? b.halfExtents[i] : -b.halfExtents[i];
@@ -132,7 +109,7 @@ BoxShape Grown(BoxShape b, float by) {
 }
 
 TEST(ShapeOverlap, BoxesAgreeWithEdgeReference) {
-    Shapes gen(7);
+    RandomShapes gen(7);
     int overlapping = 0, apart = 0;
     for (int i = 0; i < 3000; ++i) {
         const BoxShape a = gen.RandomBox();
@@ -151,7 +128,7 @@ TEST(ShapeOverlap, BoxesAgreeWithEdgeReference) {
 }
 
 TEST(ShapeOverlap, SegmentDistancesAgreeWithDenseSampling) {
-    Shapes gen(11);
+    RandomShapes gen(11);
     constexpr int SAMPLES = 1000;
     for (int i = 0; i < 300; ++i) {
         const BoxShape box = gen.RandomBox();

@@ -8,33 +8,17 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/world.h"
 
+#include "contact_journal.h"
+
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-using Lines = std::vector<std::string>;
+using engine::testing::ContactProbe;
+using engine::testing::Lines;
 
-std::vector<std::string>* journal = nullptr;
-
-// Notes "receiver<-other" for every contact its object is told about.
-class ContactProbe : public engine::Component {
-    TL_COMPONENT(ContactProbe)
-public:
-    void OnTriggerEnter(const engine::Collider& other) override {
-        if (journal) journal->push_back(gameObject->Name() + "<-" + other.gameObject->Name());
-    }
-};
-
-class TriggerContactTest : public ::testing::Test {
+class TriggerContactTest : public engine::testing::ContactJournalTest {
 protected:
-    void SetUp() override { journal = &log; }
-    void TearDown() override { journal = nullptr; }
-
-    Lines Take() {
-        Lines out;
-        out.swap(log);
-        return out;
-    }
     GameObject* Trigger(const std::string& name, const Vec3& at, const Vec3& size = Vec3(1)) {
         GameObject* o = world.scene.CreateObject(name);
         o->transform.SetPosition(at);
@@ -57,7 +41,6 @@ protected:
     }
 
     engine::World world;
-    Lines log;
 };
 
 TEST_F(TriggerContactTest, BodyPassingThroughIsEnteredOncePerEntryOnBothSides) {
