@@ -26,6 +26,7 @@ TL_REGISTER_COMPONENT(MoveTap)
 // In declaration order, so a dump reads like the field table.
 void MoveTap::Reflect(engine::TypeBuilder<MoveTap>& t) {
     t.Field("cam", &MoveTap::cam)
+        .Field("camScript", &MoveTap::camScript)
         .Field("camMode", &MoveTap::camMode)
         .Field("anim", &MoveTap::anim)
         .Field("target", &MoveTap::target)
@@ -78,12 +79,28 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
 
+// The camera's place and turn for each swim axis: behind, above and to one side of the swimmer.
+const engine::Vec3 X_MINUS_OFFSET{2.65f, 2.57f, 1.0f};
+const engine::Vec3 X_MINUS_EULER{31.215f, -108.68f, 0.0f};
+const engine::Vec3 Z_PLUS_OFFSET{0.96f, 2.57f, -2.16f};
+const engine::Vec3 Z_PLUS_EULER{31.215f, -18.68f, 0.0f};
+// The six-swimmer camera starts further along z, over the middle of the lanes.
+constexpr float SIX_SWIMMER_CAMERA_Z = 3.5f;
+
+float StartFieldOfView() { return race_format::IsSixSwimmerStage() ? 85.0f : 70.0f; }
+
 }  // namespace
 
 // ---- Creation --------------------------------------------------------------------------------
 
 void MoveTap::Awake() {
     anim = gameObject->GetComponent<engine::Animator>();
+    // The main camera is the world resources' mainCam; until they hand it over the camera
+    // stays where the scene put it.
+    if (cam) {
+        camScript = cam->gameObject->GetComponent<CameraLookAt>();
+        camInitPos = cam->transform->Position();
+    }
     playerInitPos = transform->LocalPosition();
     rb = gameObject->GetComponent<engine::Rigidbody>();
     for (size_t i = 0; i < skyTrail.size(); ++i)
@@ -110,7 +127,8 @@ void MoveTap::Init() {
     prevCombo = 0;
     targetDist = targetDistInit;
     pos = 0.0f;
-    if (cam) cam->fieldOfView = race_format::IsSixSwimmerStage() ? 85.0f : 70.0f;
+    if (cam) cam->fieldOfView = StartFieldOfView();
+    if (camScript) camScript->isChase = false;
     ResetCamSet();
 
     duration = 0.0f;
@@ -121,6 +139,7 @@ void MoveTap::Init() {
     SetAnimBool("Play", false);
     if (anim) anim->Play("Idle");
 
+    ShowSpeedLines(false);
     Show(alert, false);
     ShowComboTrail(false);
     Show(bubbleLoss, false);
@@ -141,13 +160,41 @@ void MoveTap::Init() {
 }
 
 void MoveTap::ResetCamSet() {
+    const engine::Vec3* offset = nullptr;
+    const engine::Vec3* euler = nullptr;
+    if (camMode == Enums::CamMode::AxisXMinus) {
+        offset = &X_MINUS_OFFSET;
+        euler = &X_MINUS_EULER;
+    } else if (camMode == Enums::CamMode::AxisZPlus) {
+        offset = &Z_PLUS_OFFSET;
+        euler = &Z_PLUS_EULER;
+    }
+    if (offset && camScript) camScript->offset = *offset;
+    if (euler && cam) cam->transform->SetEulerAngles(*euler);
+
     // A combo break resets the target the next combo widens from; the camera keeps its field
     // of view until then.
     if (fovTween.IsActive()) {
         fovTween.Kill();
         fovTween = {};
     }
-    fovClamp = race_format::IsSixSwimmerStage() ? 85.0f : 70.0f;
+    fovClamp = StartFieldOfView();
+
+    if (isGameStarted) {
+        if (camScript) {
+            camScript->isEnabled = true;
+            if (camScript->isChase) camScript->isChase = false;
+        }
+    } else if (init) {
+        if (camScript) camScript->isEnabled = false;
+        if (cam) {
+            engine::Vec3 at = camInitPos;
+            if (race_format::IsSixSwimmerStage()) at.z = SIX_SWIMMER_CAMERA_Z;
+            cam->transform->SetPosition(at);
+        }
+    }
+    // A combo break cuts a chase preview short.
+    if (camScript) camScript->KillSequence();
 }
 
 // ---- Per frame -------------------------------------------------------------------------------
@@ -161,6 +208,7 @@ void MoveTap::Update() {
     if (!jump) duration += engine::GameTime().deltaTime;
 
     if (duration >= IDLE_TIMEOUT && !onSky && !AnimBool("Idle")) {
+        ShowSpeedLines(false);
         combo_ = 0;
         SwimIdle();
         ShowComboTrail(false);
@@ -230,6 +278,7 @@ void MoveTap::GradeTap() {
 }
 
 void MoveTap::ComboBreak() {
+    ShowSpeedLines(false);
     combo_ = 0;
     targetDist = targetDistInit;
     target->ResetDest();
@@ -253,6 +302,10 @@ void MoveTap::SetAnimBool(const char* name, bool value) {
 }
 
 void MoveTap::ShowComboTrail(bool shown) { Show(comboTrail, shown); }
+
+void MoveTap::ShowSpeedLines(bool shown) {
+    if (camScript) Show(camScript->speedVFX, shown);
+}
 
 void MoveTap::DiveAnim(bool isDive) { SetAnimBool("Dive", isDive); }
 

@@ -16,6 +16,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "game/core/enums.h"
+#include "game/player/camera_look_at.h"
 #include "game/player/target.h"
 
 class MoveTap : public engine::Component {
@@ -37,6 +38,8 @@ public:
     static constexpr int DIVE_COMBO = 5;
     static constexpr float SURFACE_Y = -1.0f;
 
+    // The follow script on the main camera, taken with the camera.
+    engine::Ref<CameraLookAt> camScript;
     // The camera and swim axis; the code handles AxisZPlus and AxisXMinus. Set in the scene.
     Enums::CamMode camMode = Enums::CamMode::AxisZPlus;
     float distanceIncrement = 0.2f;   // stroke factor added per combo step
@@ -73,6 +76,7 @@ private:
     bool AnimBool(const char* name) const;
     void SetAnimBool(const char* name, bool value);
     void ShowComboTrail(bool shown);
+    void ShowSpeedLines(bool shown);
 
     // ---- Strokes and their effects (move_tap_strokes.cpp) ----
     void LaneSnap();

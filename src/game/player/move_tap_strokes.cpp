@@ -119,6 +119,7 @@ void MoveTap::SwimAct() {
     if (combo_ == prevCombo) return;
     prevCombo = combo_;
 
+    if (combo_ >= 3) ShowSpeedLines(true);
     if (combo_ >= DIVE_COMBO) ShowComboTrail(true);
     if (combo_ <= DIVE_COMBO) {
         targetDist += 1.25f * distanceIncrement;
@@ -132,9 +133,20 @@ void MoveTap::SwimAct() {
     target->currDuration =
         std::clamp(target->currDuration, MIN_LEG_DURATION, target->initDuration);
     CamOffsetUpdate();
+
     fovClamp = std::clamp(fovClamp + 1.0f, 0.0f, MAX_FOV_TARGET);
+    fovTween.Kill();
+    if (!cam) return;
+    const engine::Ref<engine::Camera> camera = cam;
+    // No ease set: the tween library's default.
+    fovTween = engine::tween::To([camera] { return camera ? camera->fieldOfView : 0.0f; },
+                                 [camera](float v) {
+                                     if (camera) camera->fieldOfView = v;
+                                 },
+                                 fovClamp, 1.0f, camera->gameObject);
 }
 
+// The offset stays the one ResetCamSet chose for the camera mode: nothing to change per combo.
 void MoveTap::CamOffsetUpdate() {}
 
 // ---- Idle bobbing ----------------------------------------------------------------------------

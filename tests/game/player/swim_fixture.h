@@ -16,9 +16,11 @@
 #include "engine/input/automation_driver.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/random_source.h"
+#include "engine/render/camera.h"
 #include "engine/scene/field_codec.h"
 #include "engine/store/prefs.h"
 #include "engine/world.h"
+#include "game/player/camera_look_at.h"
 #include "game/player/move_tap.h"
 #include "game/player/target.h"
 
@@ -60,12 +62,14 @@ protected:
     }
 
     // What the start of a run leaves once the swimmer is in the water: the run flags up, the
-    // reset pose left, the right arm first and the indicator running from the bottom.
+    // reset pose left, the right arm first, the camera following and the indicator running
+    // from the bottom.
     void StartRun() {
         game.session->isGameStarted = true;
         Set("isGameStarted", true);
         Set("init", false);
         Set("isRight", true);
+        if (move->camScript) move->camScript->isEnabled = true;
         target->Enable();
     }
 
@@ -81,6 +85,33 @@ protected:
         ASSERT_NE(field, nullptr) << name;
         engine::CollectingLoadContext context;
         ASSERT_TRUE(field->load(*move, value, context)) << name;
+    }
+
+    // Points an object or component reference field of the controller at `object`.
+    void SetRef(const std::string& name, engine::GameObject* object) {
+        const engine::FieldInfo* field = MoveTap::StaticType().FindField(name);
+        ASSERT_NE(field, nullptr) << name;
+        engine::CollectingLoadContext context;
+        ASSERT_TRUE(field->load(*move, object->Name(), context)) << name;
+        for (auto& pending : context.pending) pending.assign(object);
+    }
+
+    // The game scene's main camera where the scene puts it, with its follow script and speed
+    // lines, handed to the controller as its creation takes them from the world resources, and
+    // the follow aimed at this swimmer, the one that plays.
+    void WireCamera() {
+        cameraObject = world.scene.CreateObject("Main Camera");
+        cameraObject->transform.SetPosition({2.65f, 1.57f, 1.0f});
+        cameraObject->transform.SetEulerAngles({31.215f, -108.68f, 0.0f});
+        camera = cameraObject->AddComponent<engine::Camera>();
+        follow = cameraObject->AddComponent<CameraLookAt>();
+        speedLines = world.scene.CreateObject("SpeedLines", &cameraObject->transform);
+        speedLines->SetActive(false);
+        follow->speedVFX = speedLines;
+        follow->target = swimmer;
+        SetRef("cam", cameraObject);
+        move->camScript = follow;
+        Set("camInitPos", nlohmann::json::array({2.65f, 1.57f, 1.0f}));
     }
 
     // Runs frames until the indicator, rising, reads at least `grade`; the tap made next reads
@@ -141,6 +172,10 @@ protected:
     engine::GameObject* swimmer = nullptr;
     MoveTap* move = nullptr;
     Target* target = nullptr;
+    engine::GameObject* cameraObject = nullptr;
+    engine::Camera* camera = nullptr;
+    CameraLookAt* follow = nullptr;
+    engine::GameObject* speedLines = nullptr;
 };
 
 }  // namespace swimtest
