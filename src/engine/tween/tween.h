@@ -19,20 +19,20 @@ class TweenHandle {
 public:
     // Settings, chained. Make them before the tween first runs (for a sequence child, before
     // adding it): the delay, loops and ease of a child fix its place in the sequence.
-    Self& SetEase(Ease ease) { return Apply(&TweenSystem::SetEase, ease); }
-    Self& SetDelay(float seconds) { return Apply(&TweenSystem::SetDelay, seconds); }
+    Self& SetEase(Ease ease) { return Setting(&TweenSystem::SetEase, ease); }
+    Self& SetDelay(float seconds) { return Setting(&TweenSystem::SetDelay, seconds); }
     // count -1 loops until killed.
     Self& SetLoops(int count, LoopType type = LoopType::RESTART) {
         if (system_) system_->SetLoops(id_, count, type);
         return Me();
     }
     // Advances by real time, ignoring the time scale.
-    Self& SetRealTime(bool realTime = true) { return Apply(&TweenSystem::SetRealTime, realTime); }
+    Self& SetRealTime(bool realTime = true) { return Setting(&TweenSystem::SetRealTime, realTime); }
     // The end counts from the start value (end = start + end).
-    Self& SetRelative(bool relative = true) { return Apply(&TweenSystem::SetRelative, relative); }
+    Self& SetRelative(bool relative = true) { return Setting(&TweenSystem::SetRelative, relative); }
     // Killed by KillTweensOf(target), and dies silently once the target is destroyed.
     Self& SetTarget(Ref<GameObject> target) {
-        return Apply(&TweenSystem::SetTarget, std::move(target));
+        return Setting(&TweenSystem::SetTarget, std::move(target));
     }
     // First step after the delay (before start values are taken).
     Self& OnStart(std::function<void()> fn) { return Hook(TweenCallback::START, std::move(fn)); }
@@ -79,7 +79,7 @@ protected:
 private:
     Self& Me() { return static_cast<Self&>(*this); }
     template <class Setter, class Value>
-    Self& Apply(Setter setter, Value&& value) {
+    Self& Setting(Setter setter, Value&& value) {
         if (system_) (system_->*setter)(id_, std::forward<Value>(value));
         return Me();
     }

@@ -113,11 +113,13 @@ public:
     void KillAll();
 
 private:
+    // Layouts in tween_pool.h.
     struct Slot;
     struct Cold;
     struct Chunk;
     struct SequenceData;
 
+    // The pool (tween_pool.h, tween_pool.cpp).
     Slot& SlotAt(uint32_t index) const;
     Cold& ColdAt(uint32_t index) const;
     Slot* Find(TweenId id) const;
@@ -127,19 +129,23 @@ private:
     void MarkDead(uint32_t index);
     void Collect();
 
+    // A plain tween's step (tween_step.cpp). Apply sets the value for the current loop and
+    // time on what the tween drives; false if the tween ended meanwhile.
     void Step(uint32_t index, Slot& slot, float delta);
     bool EnsureStarted(uint32_t index, uint32_t generation);
     bool Capture(uint32_t index);
     bool MoveTo(uint32_t index, uint32_t generation, int loop, float time, bool silent);
-    bool Render(uint32_t index, Slot& slot, uint32_t generation);
-    bool RenderTransform(uint32_t index, Slot& slot, float raw, float eased, const Vec4& value);
-    bool MoveSequence(uint32_t index, uint32_t generation, int loop, float time, bool silent);
-    bool Span(uint32_t index, uint32_t generation, float from, float to, bool silent);
-    void RenderChild(uint32_t index, float localTime, bool forward, bool silent);
-    void Rewind(uint32_t index);
+    bool Apply(uint32_t index, Slot& slot, uint32_t generation);
+    bool ApplyTransform(uint32_t index, Slot& slot, float raw, float eased, const Vec4& value);
     void Finish(uint32_t index);
     void Call(uint32_t index, TweenCallback which);
     bool CallAlive(uint32_t index, uint32_t generation, TweenCallback which);
+
+    // Sequences in motion (sequence_timeline.cpp).
+    bool MoveSequence(uint32_t index, uint32_t generation, int loop, float time, bool silent);
+    bool Span(uint32_t index, uint32_t generation, float from, float to, bool silent);
+    void ApplyChild(uint32_t index, float localTime, bool forward, bool silent);
+    void Rewind(uint32_t index);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> order_;  // live slots in creation order
