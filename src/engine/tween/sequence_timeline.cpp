@@ -172,7 +172,7 @@ bool TweenSystem::Span(uint32_t index, uint32_t generation, float from, float to
 void TweenSystem::ApplyChild(uint32_t index, float localTime, bool forward, bool silent) {
     Slot& c = SlotAt(index);
     const uint32_t generation = c.generation;
-    if (!TargetsAlive(index, c)) {
+    if (!OwnersAlive(index, c)) {
         MarkDead(index);
         return;
     }

@@ -6,13 +6,11 @@
 #include <functional>
 #include <utility>
 
-#include "engine/scene/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_owner.h"
 #include "engine/tween/tween_system.h"
 
 namespace engine {
-
-class GameObject;
 
 template <class Self>
 class TweenHandle {
@@ -30,10 +28,11 @@ public:
     Self& SetRealTime(bool realTime = true) { return Setting(&TweenSystem::SetRealTime, realTime); }
     // The end counts from the start value (end = start + end).
     Self& SetRelative(bool relative = true) { return Setting(&TweenSystem::SetRelative, relative); }
-    // Killed by KillTweensOf(target), and dies silently once the target is destroyed.
-    Self& SetTarget(Ref<GameObject> target) {
-        return Setting(&TweenSystem::SetTarget, std::move(target));
-    }
+    // A second object or component the tween belongs to besides its owner: it also ends
+    // silently once `link` is destroyed, and KillTweensOf(link) kills it. For a transform
+    // tween whose callbacks capture another component's `this`, say. A null link ends the
+    // tween at once (with a warning), as a destroyed one would; NO_OWNER removes the link.
+    Self& SetLink(const TweenOwner& link) { return Setting(&TweenSystem::SetLink, link); }
     // First step after the delay (before start values are taken).
     Self& OnStart(std::function<void()> fn) { return Hook(TweenCallback::START, std::move(fn)); }
     // Every step, after the value is set.

@@ -13,7 +13,7 @@ TweenSystem::TweenSystem() {
 }
 TweenSystem::~TweenSystem() = default;
 
-uint32_t TweenSystem::Allocate(TweenKind kind, float duration) {
+uint32_t TweenSystem::Allocate(TweenKind kind, float duration, ObjectId owner) {
     if (free_.empty()) {
         const auto base = static_cast<uint32_t>(chunks_.size() * CHUNK_SIZE);
         chunks_.push_back(std::make_unique<Chunk>());
@@ -30,12 +30,13 @@ uint32_t TweenSystem::Allocate(TweenKind kind, float duration) {
     s.generation = generation;
     s.state = State::ALIVE;
     Cold& c = ColdAt(index);
-    c.object.Reset();
-    c.target.Reset();
+    c.owner = owner;
+    c.link = {};
     c.params = Vec4(0.0f);
     c.delay = 0.0f;
     c.parent = NO_PARENT;
     s.kind = kind;
+    s.Set(OWNED, static_cast<bool>(owner));
     s.SetDuration(duration);
     order_.push_back(index);
     ++alive_;
@@ -109,13 +110,12 @@ void TweenSystem::SetPaused(TweenId id, bool paused) {
     if (Slot* s = Find(id)) s->Set(PAUSED, paused);
 }
 
-void TweenSystem::KillTweensOf(const GameObject* target) {
+void TweenSystem::KillTweensOf(const Object* target) {
     if (!target) return;
     const ObjectId id = target->Id();
     for (const uint32_t index : order_) {
         const Cold& c = ColdAt(index);
-        if (SlotAt(index).state == State::ALIVE && (c.object.Id() == id || c.target.Id() == id))
-            MarkDead(index);
+        if (SlotAt(index).state == State::ALIVE && (c.owner == id || c.link == id)) MarkDead(index);
     }
 }
 

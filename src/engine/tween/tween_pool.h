@@ -32,8 +32,8 @@ enum Flag : uint16_t {
     REAL_TIME = 1 << 3,
     RELATIVE = 1 << 4,
     LOCAL = 1 << 5,
-    AT_END = 1 << 6,    // a sequence child that has been shown at its end
-    HAS_REFS = 1 << 7,  // an object or target to watch
+    AT_END = 1 << 6,  // a sequence child that has been shown at its end
+    OWNED = 1 << 7,   // an owner or link to watch
     // One per TweenCallback, so a step without callbacks never touches the cold data.
     HAS_START = 1 << 8,
     HAS_UPDATE = 1 << 9,
@@ -151,17 +151,20 @@ struct TweenSystem::SequenceData {
 };
 
 struct alignas(64) TweenSystem::Cold {
-    // First, so a getter/setter step reads the setter from the record's first cache line.
+    // First, so a step reads its owners and setter from the record's first cache line.
+    ObjectId owner;  // a transform tween's object; the given owner of the others (may be empty)
+    ObjectId link;   // a second object the tween ends with (may be empty)
     std::variant<std::monostate, tween::detail::FloatAccess, tween::detail::Vec3Access,
                  tween::detail::ColorAccess>
         access;
-    Ref<GameObject> object;  // whose transform is driven
-    Ref<GameObject> target;  // given target: kill-by-target and lifetime
-    Vec4 params{0.0f};       // per kind; a blendable move keeps its last offset here
-    float delay = 0.0f;      // read only until the tween starts (and by its sequence)
+    Vec4 params{0.0f};   // per kind; a blendable move keeps its last offset here
+    float delay = 0.0f;  // read only until the tween starts (and by its sequence)
     uint32_t parent = tween::detail::NO_PARENT;
     std::unique_ptr<tween::detail::Callbacks> callbacks;
     std::unique_ptr<SequenceData> sequence;
+
+    // For a transform tween only: its owner is the object whose transform it drives.
+    GameObject* Driven() const { return static_cast<GameObject*>(Object::Resolve(owner)); }
 };
 
 struct TweenSystem::Chunk {
@@ -188,10 +191,10 @@ inline TweenSystem::Slot* TweenSystem::Find(TweenId id) const {
     return Alive(id.index, id.generation) ? &SlotAt(id.index) : nullptr;
 }
 
-inline bool TweenSystem::TargetsAlive(uint32_t index, const Slot& s) const {
-    if (!s.Has(tween::detail::HAS_REFS)) return true;
+inline bool TweenSystem::OwnersAlive(uint32_t index, const Slot& s) const {
+    if (!s.Has(tween::detail::OWNED)) return true;
     const Cold& c = ColdAt(index);
-    return (!c.object.Id() || c.object.Get()) && (!c.target.Id() || c.target.Get());
+    return (!c.owner || Object::Resolve(c.owner)) && (!c.link || Object::Resolve(c.link));
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/platform/log.h"
+
 namespace engine {
 
 using namespace tween::detail;
@@ -12,55 +14,44 @@ using namespace tween::detail;
 
 TweenId TweenSystem::CreateTransformTween(Transform& transform, TweenKind kind, bool local,
                                           const Vec4& end, const Vec4& params, float duration) {
-    const uint32_t index = Allocate(kind, duration);
+    const uint32_t index = Allocate(kind, duration, transform.Owner().Id());
     Slot& s = SlotAt(index);
-    Cold& c = ColdAt(index);
-    c.object = Ref<GameObject>(&transform.Owner());
-    s.Set(HAS_REFS, true);
     s.end = end;
-    c.params = kind == TweenKind::BLEND_POSITION ? Vec4(0.0f) : params;
+    ColdAt(index).params = kind == TweenKind::BLEND_POSITION ? Vec4(0.0f) : params;
     s.axis = static_cast<uint8_t>(std::clamp(static_cast<int>(params.x), 0, 2));
     s.Set(LOCAL, local);
     return {index, s.generation};
 }
 
-TweenId TweenSystem::CreateFloat(std::function<float()> getter, std::function<void(float)> setter,
-                                 float end, float duration, Ref<GameObject> target) {
-    const uint32_t index = Allocate(TweenKind::FLOAT, duration);
-    Slot& s = SlotAt(index);
-    s.end.x = end;
-    ColdAt(index).target = target;
-    s.Set(HAS_REFS, static_cast<bool>(target.Id()));
+TweenId TweenSystem::CreateFloat(ObjectId owner, std::function<float()> getter,
+                                 std::function<void(float)> setter, float end, float duration) {
+    const uint32_t index = Allocate(TweenKind::FLOAT, duration, owner);
+    SlotAt(index).end.x = end;
     ColdAt(index).access = FloatAccess{std::move(setter), std::move(getter)};
-    return {index, s.generation};
+    return {index, SlotAt(index).generation};
 }
 
-TweenId TweenSystem::CreateVec3(std::function<Vec3()> getter,
+TweenId TweenSystem::CreateVec3(ObjectId owner, std::function<Vec3()> getter,
                                 std::function<void(const Vec3&)> setter, const Vec3& end,
-                                float duration, Ref<GameObject> target) {
-    const uint32_t index = Allocate(TweenKind::VEC3, duration);
-    Slot& s = SlotAt(index);
-    s.end = Vec4(end, 0.0f);
-    ColdAt(index).target = target;
-    s.Set(HAS_REFS, static_cast<bool>(target.Id()));
+                                float duration) {
+    const uint32_t index = Allocate(TweenKind::VEC3, duration, owner);
+    SlotAt(index).end = Vec4(end, 0.0f);
     ColdAt(index).access = Vec3Access{std::move(setter), std::move(getter)};
-    return {index, s.generation};
+    return {index, SlotAt(index).generation};
 }
 
-TweenId TweenSystem::CreateColor(std::function<Color()> getter,
+TweenId TweenSystem::CreateColor(ObjectId owner, std::function<Color()> getter,
                                  std::function<void(const Color&)> setter, const Color& end,
-                                 float duration, Ref<GameObject> target, bool alphaOnly) {
-    const uint32_t index = Allocate(alphaOnly ? TweenKind::FADE : TweenKind::COLOR, duration);
-    Slot& s = SlotAt(index);
-    s.end = ToVec4(end);
-    ColdAt(index).target = target;
-    s.Set(HAS_REFS, static_cast<bool>(target.Id()));
+                                 float duration, bool alphaOnly) {
+    const uint32_t index =
+        Allocate(alphaOnly ? TweenKind::FADE : TweenKind::COLOR, duration, owner);
+    SlotAt(index).end = ToVec4(end);
     ColdAt(index).access = ColorAccess{std::move(setter), std::move(getter)};
-    return {index, s.generation};
+    return {index, SlotAt(index).generation};
 }
 
-TweenId TweenSystem::CreateSequence() {
-    const uint32_t index = Allocate(TweenKind::SEQUENCE, 0.0f);
+TweenId TweenSystem::CreateSequence(ObjectId owner) {
+    const uint32_t index = Allocate(TweenKind::SEQUENCE, 0.0f, owner);
     Slot& s = SlotAt(index);
     // The sequence's own ease warps its timeline; by default it leaves its children's alone.
     s.ease = Ease::LINEAR;
@@ -96,12 +87,17 @@ void TweenSystem::SetRelative(TweenId id, bool relative) {
     if (Slot* s = Find(id)) s->Set(RELATIVE, relative);
 }
 
-void TweenSystem::SetTarget(TweenId id, Ref<GameObject> target) {
+void TweenSystem::SetLink(TweenId id, const TweenOwner& link) {
     Slot* s = Find(id);
     if (!s) return;
+    if (link.IsMissing()) {
+        log::Warning("tween: linked to no object; the tween ends");
+        MarkDead(id.index);
+        return;
+    }
     Cold& c = ColdAt(id.index);
-    c.target = target;
-    s->Set(HAS_REFS, static_cast<bool>(c.object.Id()) || static_cast<bool>(target.Id()));
+    c.link = link.Id();
+    s->Set(OWNED, static_cast<bool>(c.owner) || static_cast<bool>(c.link));
 }
 
 void TweenSystem::SetCallback(TweenId id, TweenCallback which, std::function<void()> callback) {

@@ -36,7 +36,7 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
 
 void TweenSystem::Step(uint32_t index, Slot& s, float delta) {
     const uint32_t generation = s.generation;
-    if (!TargetsAlive(index, s)) {
+    if (!OwnersAlive(index, s)) {
         MarkDead(index);
         return;
     }
@@ -128,9 +128,9 @@ bool TweenSystem::Capture(uint32_t index) {
         default:
             break;
     }
-    GameObject* owner = c.object.Get();
-    if (!owner) return false;
-    Transform& t = owner->transform;
+    GameObject* driven = c.Driven();
+    if (!driven) return false;
+    Transform& t = driven->transform;
     switch (s.kind) {
         case TweenKind::POSITION:
         case TweenKind::JUMP:
@@ -181,8 +181,8 @@ bool TweenSystem::MoveTo(uint32_t index, uint32_t generation, int loop, float ti
     return Apply(index, s, generation);
 }
 
-// Shows a plain tween at its current loop and time. False if it ended meanwhile (a setter may
-// kill it, or its target is gone).
+// Sets a plain tween's value for its current loop and time. False if it ended meanwhile (a setter
+// may kill it, or its owner is gone).
 bool TweenSystem::Apply(uint32_t index, Slot& s, uint32_t generation) {
     const Progress p =
         ProgressAt(s.ease, s.loopType, s.loopIndex, s.elapsed, s.duration, s.inverseDuration);
@@ -224,12 +224,12 @@ bool TweenSystem::ApplyTransform(uint32_t index, Slot& s, float raw, float eased
     const Progress p{raw, eased};
     const float loops =
         s.loopType == LoopType::INCREMENTAL ? static_cast<float>(s.loopIndex) : 0.0f;
-    GameObject* owner = c.object.Get();
-    if (!owner) {
+    GameObject* driven = c.Driven();
+    if (!driven) {
         MarkDead(index);
         return false;
     }
-    Transform& t = owner->transform;
+    Transform& t = driven->transform;
     const bool local = s.Has(LOCAL);
     switch (s.kind) {
         case TweenKind::POSITION:
@@ -330,7 +330,7 @@ void TweenSystem::Complete(TweenId id) {
     }
     const uint32_t index = id.index;
     const uint32_t generation = id.generation;
-    if (!TargetsAlive(index, *s)) {
+    if (!OwnersAlive(index, *s)) {
         MarkDead(index);
         return;
     }

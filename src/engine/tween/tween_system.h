@@ -2,10 +2,11 @@
 //
 // Tweens live in fixed-size chunks of slots (addresses never move, so a callback may create
 // tweens while one is running). Each slot is one cache line of what every step reads, beside a
-// cold record (setter, targets, callbacks, sequence layout) that a plain step touches only for
-// its setter. A handle is (slot, generation); a slot's generation moves on when its tween ends,
-// so handles to it read inactive. Ended slots are recycled at the end of Advance, never in the
-// middle of a pass, and no step allocates. Tweens are made with tweens.h; handles in tween.h.
+// cold record (owners, setter, callbacks, sequence layout) that a plain step touches only for
+// its owners and setter. A handle is (slot, generation); a slot's generation moves on when its
+// tween ends, so handles to it read inactive. Ended slots are recycled at the end of Advance,
+// never in the middle of a pass, and no step allocates. Tweens are made with tweens.h; handles
+// are in tween.h. The private section below says which file holds which part.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_owner.h"
 
 namespace engine {
 
-class GameObject;
 class Transform;
 
 // What happens when a loop ends: start over, play backwards, or start over from the end.
@@ -66,18 +67,21 @@ public:
     void Advance(float gameDelta, float realDelta);
 
     // Creation. `end` and `params` are read per kind (see TweenKind); Vec3 values use xyz, a
-    // quaternion end is (x, y, z, w).
+    // quaternion end is (x, y, z, w). A transform tween is owned by the transform's object; the
+    // others by `owner` (an object or component; empty for none). A tween ends silently, with
+    // no further setter or callback, once its owner is destroyed.
     TweenId CreateTransformTween(Transform& transform, TweenKind kind, bool local, const Vec4& end,
                                  const Vec4& params, float duration);
-    TweenId CreateFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
-                        float duration, Ref<GameObject> target);
-    TweenId CreateVec3(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
-                       const Vec3& end, float duration, Ref<GameObject> target);
+    TweenId CreateFloat(ObjectId owner, std::function<float()> getter,
+                        std::function<void(float)> setter, float end, float duration);
+    TweenId CreateVec3(ObjectId owner, std::function<Vec3()> getter,
+                       std::function<void(const Vec3&)> setter, const Vec3& end, float duration);
     // With `alphaOnly`, only the alpha of `end` is used and the other channels are left as the
     // getter reads them each step.
-    TweenId CreateColor(std::function<Color()> getter, std::function<void(const Color&)> setter,
-                        const Color& end, float duration, Ref<GameObject> target, bool alphaOnly);
-    TweenId CreateSequence();
+    TweenId CreateColor(ObjectId owner, std::function<Color()> getter,
+                        std::function<void(const Color&)> setter, const Color& end, float duration,
+                        bool alphaOnly);
+    TweenId CreateSequence(ObjectId owner);
 
     // Settings. They take effect if made before the tween first runs (before it is added to a
     // sequence, for a child). Calls on an ended tween do nothing.
@@ -87,7 +91,9 @@ public:
     void SetLoops(TweenId id, int count, LoopType type);
     void SetRealTime(TweenId id, bool realTime);
     void SetRelative(TweenId id, bool relative);
-    void SetTarget(TweenId id, Ref<GameObject> target);
+    // A second object or component the tween ends with, besides its owner. A missing link
+    // ends the tween (with a warning); NO_OWNER removes the link.
+    void SetLink(TweenId id, const TweenOwner& link);
     void SetCallback(TweenId id, TweenCallback which, std::function<void()> callback);
 
     // Sequences. A child belongs to the sequence from then on and is advanced only by it.
@@ -108,8 +114,9 @@ public:
     void Kill(TweenId id);
     void Complete(TweenId id);
     void SetPaused(TweenId id, bool paused);
-    // Tweens driving `target`'s transform and those given `target` as their target.
-    void KillTweensOf(const GameObject* target);
+    // Tweens owned by or linked to `target`; for a game object that includes every tween of
+    // its transform. Tweens owned by its components are theirs, not its.
+    void KillTweensOf(const Object* target);
     void KillAll();
 
 private:
@@ -124,8 +131,8 @@ private:
     Cold& ColdAt(uint32_t index) const;
     Slot* Find(TweenId id) const;
     bool Alive(uint32_t index, uint32_t generation) const;
-    bool TargetsAlive(uint32_t index, const Slot& slot) const;
-    uint32_t Allocate(TweenKind kind, float duration);
+    bool OwnersAlive(uint32_t index, const Slot& slot) const;
+    uint32_t Allocate(TweenKind kind, float duration, ObjectId owner);
     void MarkDead(uint32_t index);
     void Collect();
 

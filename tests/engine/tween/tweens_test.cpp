@@ -16,6 +16,7 @@ namespace {
 using engine::Color;
 using engine::Ease;
 using engine::LoopType;
+using engine::NO_OWNER;
 using engine::Quat;
 using engine::Vec3;
 namespace tw = engine::tween;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RiseAndFall{"TwoLegsInASequence",
                     [](engine::Transform& swimmer) {
-                        tw::NewSequence()
+                        tw::NewSequence(NO_OWNER)
                             .Append(tw::LocalMoveY(swimmer, 0.0f, 1.0f).SetEase(Ease::IN_QUAD))
                             .Append(tw::LocalMoveY(swimmer, -3.0f, 1.0f).SetEase(Ease::OUT_QUAD));
                     }},
@@ -141,28 +142,35 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"FloatTo",
                 [](engine::GameObject&) {
                     level = 2.0f;
-                    tw::To([] { return level; }, [](float v) { level = v; }, -1.0f, 1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return level; }, [](float v) { level = v; }, -1.0f, 1.0f);
                     return [] { EXPECT_EQ(level, -1.0f); };
                 }},
         EndCase{"Vec3To",
                 [](engine::GameObject&) {
                     drift = Vec3(1.0f);
-                    tw::To([] { return drift; }, [](const Vec3& v) { drift = v; }, Vec3(0, 5, 0),
-                           1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return drift; }, [](const Vec3& v) { drift = v; },
+                        Vec3(0, 5, 0), 1.0f);
                     return [] { EXPECT_EQ(drift, Vec3(0, 5, 0)); };
                 }},
         EndCase{"ColorTo",
                 [](engine::GameObject&) {
                     swatch = Color{0.2f, 0.4f, 0.6f, 1.0f};
-                    tw::To([] { return swatch; }, [](const Color& c) { swatch = c; },
-                           Color{1.0f, 0.0f, 0.5f, 0.25f}, 1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return swatch; }, [](const Color& c) { swatch = c; },
+                        Color{1.0f, 0.0f, 0.5f, 0.25f}, 1.0f);
                     return [] { EXPECT_EQ(swatch, (Color{1.0f, 0.0f, 0.5f, 0.25f})); };
                 }},
         EndCase{"FadeKeepsColourChangesMadeMeanwhile",
                 [](engine::GameObject&) {
                     swatch = Color{0.2f, 0.4f, 0.6f, 1.0f};
-                    tw::Fade([] { return swatch; }, [](const Color& c) { swatch = c; }, 0.0f, 1.0f);
-                    tw::To([] { return swatch.r; }, [](float r) { swatch.r = r; }, 0.9f, 0.5f);
+                    tw::Fade(
+                        NO_OWNER, [] { return swatch; }, [](const Color& c) { swatch = c; }, 0.0f,
+                        1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return swatch.r; }, [](float r) { swatch.r = r; }, 0.9f,
+                        0.5f);
                     return [] { EXPECT_EQ(swatch, (Color{0.9f, 0.4f, 0.6f, 0.0f})); };
                 }}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -173,7 +181,8 @@ TEST_F(TweenKindsTest, StartValuesAreTakenAfterTheDelay) {
         started = true;
     });
     float level2 = 1.0f;
-    tw::To([&] { return level2; }, [&](float v) { level2 = v; }, 3.0f, 1.0f)
+    tw::To(
+        NO_OWNER, [&] { return level2; }, [&](float v) { level2 = v; }, 3.0f, 1.0f)
         .SetDelay(0.5f)
         .SetRelative();
     world.Steps(5);
