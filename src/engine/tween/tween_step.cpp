@@ -245,7 +245,9 @@ bool TweenSystem::ApplyTransform(uint32_t index, Slot& s, float raw, float eased
             // Only the change since the last step, so other movers (and other blendable moves)
             // keep their share.
             const Vec3 offset = Vec3(s.end) * (loops + p.eased);
-            t.SetPosition(t.Position() + (offset - Vec3(c.params)));
+            const Vec3 change = offset - Vec3(c.params);
+            local ? t.SetLocalPosition(t.LocalPosition() + change)
+                  : t.SetPosition(t.Position() + change);
             c.params = Vec4(offset, 0.0f);
             break;
         }

@@ -31,7 +31,7 @@ enum class LoopType : uint8_t { RESTART, YOYO, INCREMENTAL };
 enum class TweenKind : uint8_t {
     POSITION,        // world or local position to an end
     POSITION_AXIS,   // one axis of it; params.x is the axis
-    BLEND_POSITION,  // world position, adding its change each step
+    BLEND_POSITION,  // world or local position, adding its change each step
     JUMP,            // world or local position with hops; params: power, jumps
     SCALE,           // local scale to an end
     PUNCH_SCALE,     // local scale shaking back to the start; params: vibrato, elasticity

@@ -66,6 +66,9 @@ Tween MoveBy(TransformArg t, const Vec3& delta, float duration) {
 Tween BlendableMoveBy(TransformArg t, const Vec3& delta, float duration) {
     return Make(t, TweenKind::BLEND_POSITION, false, Vec4(delta, 0.0f), duration);
 }
+Tween LocalBlendableMoveBy(TransformArg t, const Vec3& delta, float duration) {
+    return Make(t, TweenKind::BLEND_POSITION, true, Vec4(delta, 0.0f), duration);
+}
 Tween Jump(TransformArg t, const Vec3& end, float power, int jumps, float duration) {
     return Make(t, TweenKind::JUMP, false, Vec4(end, 0.0f), duration,
                 Vec4(power, static_cast<float>(std::max(1, jumps)), 0.0f, 0.0f));

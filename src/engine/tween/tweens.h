@@ -52,8 +52,10 @@ Tween LocalMoveY(TransformArg transform, float end, float duration);
 Tween LocalMoveZ(TransformArg transform, float end, float duration);
 // World move to start + delta.
 Tween MoveBy(TransformArg transform, const Vec3& delta, float duration);
-// World move adding its change each step, so several at once (and other movers) add up.
+// Moves by `delta` adding only the change of each step, so several at once (and other movers)
+// add up: in world space, or in the parent's space for the local one.
 Tween BlendableMoveBy(TransformArg transform, const Vec3& delta, float duration);
+Tween LocalBlendableMoveBy(TransformArg transform, const Vec3& delta, float duration);
 // `jumps` parabolic hops `power` high in y on the way to `end`; x and z follow the ease.
 Tween Jump(TransformArg transform, const Vec3& end, float power, int jumps, float duration);
 Tween LocalJump(TransformArg transform, const Vec3& end, float power, int jumps, float duration);

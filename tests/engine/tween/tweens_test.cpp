@@ -217,6 +217,26 @@ TEST_F(TweenKindsTest, RelativeAndBlendableMovesAddUp) {
     ExpectVecNear(t.Position(), Vec3(5, 11, 0));
 }
 
+// The local one adds its delta in the parent's space (a quarter turn and twice the size here)
+// beside another local one, a world one, a direct write and a parent moving meanwhile.
+TEST_F(TweenKindsTest, LocalBlendableMovesAddUpInTheParentsSpace) {
+    auto* parent = world.scene.CreateObject("Parent");
+    parent->transform.SetEulerAngles(Vec3(0, 90, 0));  // local +x points along world -z
+    parent->transform.SetLocalScale(Vec3(2.0f));
+    t.SetParent(&parent->transform, false);
+    t.SetLocalPosition(Vec3(1, 0, 0));
+    tw::LocalBlendableMoveBy(t, Vec3(1, 0, 0), 1.0f).SetEase(Ease::LINEAR);
+    tw::LocalBlendableMoveBy(&t, Vec3(0, 1, 0), 0.5f).SetEase(Ease::OUT_QUAD);
+    tw::BlendableMoveBy(t, Vec3(4, 0, 0), 1.0f).SetEase(Ease::LINEAR);  // local (0, 0, 2)
+    tw::Move(parent, Vec3(5, 0, 3), 1.0f);
+    world.Steps(15);
+    ExpectVecNear(t.LocalPosition(), Vec3(1 + 0.5f, 1, 1));
+    t.SetLocalPosition(t.LocalPosition() + Vec3(0, 0, 10));
+    world.Steps(15);
+    ExpectVecNear(t.LocalPosition(), Vec3(2, 1, 12));
+    ExpectVecNear(t.Position(), parent->transform.TransformPoint(Vec3(2, 1, 10)) + Vec3(4, 0, 0));
+}
+
 TEST_F(TweenKindsTest, JumpHopsAndEndsExactlyOnTheEndPoint) {
     const Vec3 from(0.1f, -1.0f, 0.3f);
     const Vec3 to(0.7f, -1.0f, 2.9f);
