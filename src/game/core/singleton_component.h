@@ -54,7 +54,12 @@ public:
 
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
 
-    ~SingletonComponent() override { applicationIsQuitting = true; }
+    // Only a component that has been live in a scene counts: loading a template that carries a
+    // manager (the game scene) checks it on scratch copies that never wake, and those going away
+    // must not end the manager's lookups.
+    ~SingletonComponent() override {
+        if (IsAwake()) applicationIsQuitting = true;
+    }
 
 private:
     static std::recursive_mutex& Lock() {

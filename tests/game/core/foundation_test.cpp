@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
+#include "engine/assets/template_parser.h"
 #include "engine/platform/log.h"
 #include "engine/world.h"
 #include "game/core/chronos.h"
@@ -83,6 +85,19 @@ TEST_F(SingletonTest, AfterAnyDestructionAnswersEmpty) {
     world.scene.Destroy(a->gameObject);
     world.Step();
     EXPECT_EQ(ManagerA::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, LoadingATemplateThatCarriesAManagerKeepsItReachable) {
+    ManagerA::StaticType();  // registered, so a template can name it
+    std::string error;
+    const auto scene = engine::ParseTemplate(
+        engine::Json::parse(
+            R"({"kind": "template", "name": "Game", "components": [{"type": "ManagerA"}]})"),
+        error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_FALSE(ManagerA::ApplicationIsQuitting());
+    engine::GameObject* copy = engine::Instantiate(*scene);
+    EXPECT_EQ(ManagerA::Instance(), copy->GetComponent<ManagerA>());
 }
 
 TEST(QeLogTest, LineShapesAndSwitch) {
