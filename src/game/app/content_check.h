@@ -23,6 +23,11 @@ enum class ContentRole {
     SOUND,      // clip
     PARTICLE,   // template
     PRAISE,     // template whose root is a screen element: the gameplay overlay parents it
+    // Templates with an Environment descriptor on the root: start, finish with a trigger box
+    // spanning the format's lanes, stage board; variants of one zone and difficulty share the
+    // start and the finish.
+    ENVIRONMENT,              // solo and duel races
+    SIX_SWIMMER_ENVIRONMENT,  // six-swimmer races
 };
 
 struct RequiredContent {
