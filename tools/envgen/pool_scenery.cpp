@@ -252,6 +252,15 @@ struct Pool {
         hall.push_back(Box({Length(), 0.6, 1.1}, {CentreX(), DECK_TOP + 0.3, z}, "#5a6470"));
         hall.push_back(
             Box({Length(), 0.5, 1.4}, {CentreX(), DECK_TOP + 9.6, z}, site.recipe.accent));
+        // The rest of the building behind its pool-side wall, its outer windows one long band.
+        constexpr double DEPTH = 14.0;
+        const double body = s * (DECK_OUTER + 1.0 + DEPTH * 0.5);
+        hall.push_back(Box({Length(), 9.0, DEPTH}, {CentreX(), DECK_TOP + 4.5, body}, "#e6e0d2"));
+        hall.push_back(
+            Box({Length(), 0.4, DEPTH + 0.4}, {CentreX(), DECK_TOP + 9.2, body}, "#b9b4a8"));
+        hall.push_back(Box({Length() - 4.0, 2.2, 0.1},
+                           {CentreX(), DECK_TOP + 5.0, s * (DECK_OUTER + 1.0 + DEPTH + 0.05)},
+                           "#2b4a6b"));
         int k = 0;
         for (double x = SideStart() - 2.0; x > SideEnd(); x -= 8.0, ++k) {
             hall.push_back(Box({5.0, 3.0, 0.1}, {x, DECK_TOP + 5.6, face - s * 0.03}, "#2b4a6b"));
