@@ -41,12 +41,6 @@ inline constexpr double SPAWN_Y = 0.21;
 // The racers lie on the start platform with their hands near x = -1; its top is just under them.
 inline constexpr double START_EDGE_X = -1.0;
 inline constexpr double PLATFORM_TOP = 0.66;
-// Where the lanes lie across the course, relative to the start point.
-inline constexpr double SIX_SWIMMER_LANES[] = {-0.7, 0.0, 0.7, 2.9, 3.6, 4.3};
-inline constexpr double DUEL_LANE = 0.35;
-// A swimmer at the top of a jump, and diving.
-inline constexpr double JUMP_TOP_Y = 2.0;
-inline constexpr double DIVE_Y = -1.45;
 }  // namespace world
 
 struct Course {
@@ -54,8 +48,10 @@ struct Course {
     bool sixSwimmers = false;
 
     double FinishX() const { return -length; }
-    double LaneMinZ() const { return sixSwimmers ? -0.7 : -world::DUEL_LANE; }
-    double LaneMaxZ() const { return sixSwimmers ? 4.3 : world::DUEL_LANE; }
+    // The outermost racers across the course, relative to the start point: the duel's two at
+    // +-0.35, or the six-swimmer rivals at -0.7 and 4.3 (the player at 2.9 between them).
+    double LaneMinZ() const { return sixSwimmers ? -0.7 : -0.35; }
+    double LaneMaxZ() const { return sixSwimmers ? 4.3 : 0.35; }
     // The race camera at the start (before the start jump): the board faces it.
     V3 StartCamera() const { return {2.65, world::SPAWN_Y + 2.57, sixSwimmers ? 3.5 : 1.0}; }
 };
