@@ -33,7 +33,8 @@ void SoundPlayer::Play() {
     main_ = audio.Play(clip, MainParams());
 }
 
-void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale) {
+void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale,
+                              float pitchScale) {
     if (!CanPlay("PlayOneShot")) return;
     if (!oneShot) {
         log::Warning("SoundPlayer on " + gameObject->Name() + ": PlayOneShot without a clip");
@@ -42,7 +43,8 @@ void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float vo
     AudioSystem& audio = Audio();
     // Ended one-shots are dropped here so a player firing many of them stays small.
     std::erase_if(oneShots_, [&](const OneShot& s) { return !audio.IsPlaying(s.voice); });
-    OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f};
+    OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f,
+                 std::isfinite(pitchScale) && pitchScale > 0.0f ? pitchScale : 1.0f};
     shot.voice = audio.Play(std::move(oneShot), OneShotParams(shot));
     if (shot.voice != NO_VOICE) oneShots_.push_back(shot);
 }
@@ -104,7 +106,7 @@ void SoundPlayer::OnDestroy() { Stop(); }
 VoiceParams SoundPlayer::MainParams() const { return {volume_, pitch_, loop_, mute_}; }
 
 VoiceParams SoundPlayer::OneShotParams(const OneShot& shot) const {
-    return {volume_ * shot.volumeScale, pitch_, false, mute_};
+    return {volume_ * shot.volumeScale, pitch_ * shot.pitchScale, false, mute_};
 }
 
 void SoundPlayer::Apply() {

@@ -61,7 +61,7 @@ void CameraLookAt::LateUpdate() {
 engine::Sequence CameraLookAt::ChasePreview() {
     ShowSpeedLines(false);
     const engine::Ref<CameraLookAt> self = this;
-    engine::Sequence sequence = engine::tween::NewSequence();
+    engine::Sequence sequence = engine::tween::NewSequence(this);
     sequence.Append(engine::tween::MoveY(transform, PREVIEW_RISE, PREVIEW_SECONDS).SetRelative())
         .Join(engine::tween::RotateBy(transform, engine::Vec3(PREVIEW_TILT, 0.0f, 0.0f),
                                       PREVIEW_SECONDS)

@@ -139,11 +139,12 @@ void MoveTap::SwimAct() {
     if (!cam) return;
     const engine::Ref<engine::Camera> camera = cam;
     // No ease set: the tween library's default.
-    fovTween = engine::tween::To([camera] { return camera ? camera->fieldOfView : 0.0f; },
-                                 [camera](float v) {
-                                     if (camera) camera->fieldOfView = v;
-                                 },
-                                 fovClamp, 1.0f, camera->gameObject);
+    fovTween = engine::tween::To(
+        this, [camera] { return camera ? camera->fieldOfView : 0.0f; },
+        [camera](float v) {
+            if (camera) camera->fieldOfView = v;
+        },
+        fovClamp, 1.0f);
 }
 
 // The offset stays the one ResetCamSet chose for the camera mode: nothing to change per combo.
