@@ -4,8 +4,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
+#include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/session/game_manager.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(CameraLookAt)
 
@@ -26,6 +28,10 @@ void CameraLookAt::Reflect(engine::TypeBuilder<CameraLookAt>& t) {
         .Field("speed", &CameraLookAt::speed)
         .Field("speedVFX", &CameraLookAt::speedVFX)
         .Field("vel", &CameraLookAt::vel);
+}
+
+void CameraLookAt::UpdateTarget() {
+    if (const ResourceManager* world = ResourceManager::Instance()) target = world->player[0];
 }
 
 void CameraLookAt::ShowSpeedLines(bool shown) {
@@ -79,6 +85,9 @@ engine::Sequence CameraLookAt::ChasePreview() {
             self->isChase = false;
             const GameManager* session = GameManager::Instance();
             if (!session || !session->isGameEnded) self->isEnabled = true;
+            const ResourceManager* world = ResourceManager::Instance();
+            if (world && world->playerMove[0] && world->playerMove[0]->combo() > 2)
+                self->ShowSpeedLines(true);
         });
     return sequence;
 }

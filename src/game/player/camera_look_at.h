@@ -30,6 +30,8 @@ public:
     // The speed-lines effect, a child of the camera. Set in the scene.
     engine::Ref<engine::GameObject> speedVFX;
 
+    // Follows the character that plays.
+    void UpdateTarget();
     // Starts the preview and returns it.
     engine::Sequence ChasePreview();
     // Ends a running preview.

@@ -20,6 +20,7 @@
 #include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(MoveTap)
 
@@ -95,8 +96,7 @@ float StartFieldOfView() { return race_format::IsSixSwimmerStage() ? 85.0f : 70.
 
 void MoveTap::Awake() {
     anim = gameObject->GetComponent<engine::Animator>();
-    // The main camera is the world resources' mainCam; until they hand it over the camera
-    // stays where the scene put it.
+    if (const ResourceManager* world = ResourceManager::Instance()) cam = world->mainCam;
     if (cam) {
         camScript = cam->gameObject->GetComponent<CameraLookAt>();
         camInitPos = cam->transform->Position();
@@ -138,6 +138,7 @@ void MoveTap::Init() {
 
     SetAnimBool("Play", false);
     if (anim) anim->Play("Idle");
+    if (camScript) camScript->UpdateTarget();
 
     ShowSpeedLines(false);
     Show(alert, false);

@@ -17,7 +17,6 @@ class FollowTest : public swimtest::SwimTest {
 protected:
     void SetUp() override {
         SwimTest::SetUp();
-        WireCamera();
         follow->offset = {2.65f, 2.57f, 1.0f};
     }
     engine::Vec3 Cam() const { return cameraObject->transform.Position(); }
@@ -108,6 +107,27 @@ TEST_F(FollowTest, ChasePreviewRisesTiltsAndHandsBackToTheFollow) {
     EXPECT_NEAR(previewX, swimmer->transform.Position().x + 3.0f, 0.05f);
     // The swimmer's combo (0 here) keeps the speed lines off.
     EXPECT_FALSE(speedLines->ActiveSelf());
+}
+
+TEST_F(FollowTest, PreviewEndingWithTheSwimmerAboveComboTwoBringsTheSpeedLinesBack) {
+    SeedJumpDraw(3);
+    StartRun();
+    GoodTaps(3);
+    ASSERT_TRUE(speedLines->ActiveSelf());
+    follow->isChase = true;
+    world.Step();
+    EXPECT_FALSE(speedLines->ActiveSelf());
+    // Tapping on through the preview: each new combo's step would show them, the standing
+    // request hides them again in the same frame.
+    for (int taps = 0; follow->isChase && taps < 6; ++taps) {
+        GoodTaps(1);
+        if (follow->isChase) {
+            EXPECT_FALSE(speedLines->ActiveSelf());
+        }
+    }
+    ASSERT_FALSE(follow->isChase);
+    EXPECT_GT(Combo(), 2);
+    EXPECT_TRUE(speedLines->ActiveSelf());
 }
 
 TEST_F(FollowTest, ChaseRequestWithTheFollowOffStartsNoPreviewButKeepsTheSpeedLinesHidden) {

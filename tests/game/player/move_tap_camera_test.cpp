@@ -9,11 +9,6 @@ namespace {
 
 class SwimCameraTest : public swimtest::SwimTest {
 protected:
-    void SetUp() override {
-        SwimTest::SetUp();
-        WireCamera();
-        PrepareStage(1);
-    }
     static bool SameTurn(const engine::Quat& a, const engine::Vec3& euler) {
         return std::abs(glm::dot(a, engine::EulerToQuat(euler))) > 1.0f - 1e-5f;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
+#include "game/core/constants.h"
 #include "swim_fixture.h"
 
 namespace {
@@ -307,10 +308,11 @@ TEST_F(SwimTest, NothingHappensInTheResetPoseOrWhileTheSessionIsPausedOrOver) {
     }
 }
 
-TEST_F(SwimTest, InitPutsBackThePoseTheFlagsAndTheIndicator) {
+// The session's reset before every stage reaches the playing swimmer's Init.
+TEST_F(SwimTest, SessionResetPutsBackThePoseTheFlagsAndTheIndicator) {
     StartRun();
     GoodTaps(5);
-    move->Init();
+    game.session->ResetGame();
     EXPECT_EQ(Where(), engine::Vec3(0.0f));  // the local position it was made with
     EXPECT_TRUE(Field("init").get<bool>());
     EXPECT_FALSE(Field("isGameStarted").get<bool>());
@@ -325,6 +327,21 @@ TEST_F(SwimTest, InitPutsBackThePoseTheFlagsAndTheIndicator) {
     EXPECT_EQ(swimmer->GetComponent<engine::Animator>()->CurrentStateName(), "Idle");
     world.Steps(40);
     EXPECT_EQ(Where(), engine::Vec3(0.0f));  // every stroke was killed
+}
+
+// The world resources hand the controllers out and the camera to each; Init aims the follow.
+TEST_F(SwimTest, BootGivesTheFirstFiveCharactersTheirControllerAndTheCamera) {
+    for (int i = 0; i < Const::MAX_SKIN; ++i) {
+        const engine::Ref<engine::GameObject>& character = game.resources->player[i];
+        ASSERT_TRUE(character) << i;
+        EXPECT_EQ(game.resources->playerMove[i].Get(),
+                  i <= 4 ? character->GetComponent<MoveTap>() : nullptr)
+            << i;
+    }
+    EXPECT_EQ(Field("cam"), "Main Camera");
+    EXPECT_EQ(move->camScript.Get(), follow);
+    EXPECT_EQ(Field("camInitPos"), nlohmann::json::parse("[2.65, 1.57, 1.0]"));
+    EXPECT_EQ(follow->target.Get(), swimmer);
 }
 
 }  // namespace

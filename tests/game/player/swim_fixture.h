@@ -1,5 +1,6 @@
-// A booted game with the shipped Character1 placed at the start of a lane, as the world places
-// the playing swimmer, and taps made through the automation driver at chosen indicator heights.
+// A booted game whose world resources loaded the shipped characters: the playing swimmer is
+// slot 0, placed at the start of a lane as a stage places it, and taps are made through the
+// automation driver at chosen indicator heights.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "../game_test_env.h"
-#include "engine/assets/instantiate.h"
 #include "engine/assets/scene_dump.h"
 #include "engine/input/automation_driver.h"
 #include "engine/platform/platform_services.h"
@@ -23,6 +23,7 @@
 #include "game/player/camera_look_at.h"
 #include "game/player/move_tap.h"
 #include "game/player/target.h"
+#include "game/world/resource_manager.h"
 
 namespace swimtest {
 
@@ -41,24 +42,36 @@ protected:
     void SetUp() override {
         // A returning player: no first-run hint unless a test asks for it.
         engine::Prefs().SetInt("FirstTutorial", 1);
-        ASSERT_TRUE(testenv::BootGame(world, game));
-        const auto raw = engine::Assets().Load<engine::Template>("Prefabs/Character/Character1");
-        ASSERT_TRUE(raw);
-        swimmer = engine::Instantiate(world.scene, *raw);
+        game = testenv::BuildGame(world);
+        // The game scene's camera, where the scene puts it, with its follow script and speed
+        // lines; the characters the boot loads take it from the world resources.
+        camera = game.camera;
+        cameraObject = camera->gameObject;
+        cameraObject->transform.SetPosition({2.65f, 1.57f, 1.0f});
+        cameraObject->transform.SetEulerAngles({31.215f, -108.68f, 0.0f});
+        follow = cameraObject->AddComponent<CameraLookAt>();
+        speedLines = world.scene.CreateObject("SpeedLines", &cameraObject->transform);
+        speedLines->SetActive(false);
+        follow->speedVFX = speedLines;
+        ASSERT_TRUE(testenv::StepUntil(
+            world, [&] { return game.AtMenu(); }, 600));
+
+        swimmer = game.resources->player[0].Get();
         ASSERT_NE(swimmer, nullptr);
-        move = swimmer->GetComponent<MoveTap>();
+        move = game.resources->playerMove[0].Get();
         ASSERT_NE(move, nullptr);
         PrepareStage(1);
     }
 
-    // The reset before a stage, then the swimmer placed at the start of its lane facing -x.
+    // The session's reset before a stage, then the swimmer placed at the start of its lane
+    // facing -x, as showing the stage places it.
     void PrepareStage(int stage) {
         game.stages->CurrentStage(stage);
-        move->Init();
+        game.session->ResetGame();
         target = swimmer->GetComponentInChildren<Target>(true);
         ASSERT_NE(target, nullptr);
-        swimmer->transform.SetPosition({0.0f, -1.0f, 0.0f});
-        swimmer->transform.SetEulerAngles({0.0f, -90.0f, 0.0f});
+        game.resources->SpawnPlayer(1, engine::Vec3(0.0f, -1.0f, 0.0f),
+                                    engine::EulerToQuat({0.0f, -90.0f, 0.0f}));
     }
 
     // What the start of a run leaves once the swimmer is in the water: the run flags up, the
@@ -75,7 +88,10 @@ protected:
 
     // A field of the swimmer's controller as the scene dump writes it.
     nlohmann::json Field(const std::string& name) const {
-        const auto value = engine::ReadField(world.scene, swimmer->Name(), "MoveTap", name);
+        std::string path = swimmer->Name();
+        for (const engine::Transform* t = swimmer->transform.Parent(); t; t = t->Parent())
+            path = t->Owner().Name() + "/" + path;
+        const auto value = engine::ReadField(world.scene, path, "MoveTap", name);
         EXPECT_TRUE(value) << name;
         return value.value_or(nlohmann::json());
     }
@@ -85,33 +101,6 @@ protected:
         ASSERT_NE(field, nullptr) << name;
         engine::CollectingLoadContext context;
         ASSERT_TRUE(field->load(*move, value, context)) << name;
-    }
-
-    // Points an object or component reference field of the controller at `object`.
-    void SetRef(const std::string& name, engine::GameObject* object) {
-        const engine::FieldInfo* field = MoveTap::StaticType().FindField(name);
-        ASSERT_NE(field, nullptr) << name;
-        engine::CollectingLoadContext context;
-        ASSERT_TRUE(field->load(*move, object->Name(), context)) << name;
-        for (auto& pending : context.pending) pending.assign(object);
-    }
-
-    // The game scene's main camera where the scene puts it, with its follow script and speed
-    // lines, handed to the controller as its creation takes them from the world resources, and
-    // the follow aimed at this swimmer, the one that plays.
-    void WireCamera() {
-        cameraObject = world.scene.CreateObject("Main Camera");
-        cameraObject->transform.SetPosition({2.65f, 1.57f, 1.0f});
-        cameraObject->transform.SetEulerAngles({31.215f, -108.68f, 0.0f});
-        camera = cameraObject->AddComponent<engine::Camera>();
-        follow = cameraObject->AddComponent<CameraLookAt>();
-        speedLines = world.scene.CreateObject("SpeedLines", &cameraObject->transform);
-        speedLines->SetActive(false);
-        follow->speedVFX = speedLines;
-        follow->target = swimmer;
-        SetRef("cam", cameraObject);
-        move->camScript = follow;
-        Set("camInitPos", nlohmann::json::array({2.65f, 1.57f, 1.0f}));
     }
 
     // Runs frames until the indicator, rising, reads at least `grade`; the tap made next reads
