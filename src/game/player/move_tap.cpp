@@ -20,6 +20,7 @@
 #include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
+#include "game/world/audio_manager.h"
 #include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(MoveTap)
@@ -209,6 +210,7 @@ void MoveTap::Update() {
     if (!jump) duration += engine::GameTime().deltaTime;
 
     if (duration >= IDLE_TIMEOUT && !onSky && !AnimBool("Idle")) {
+        if (combo_ > 0) PlaySound(Enums::SFX::COMBO_BREAK);
         ShowSpeedLines(false);
         combo_ = 0;
         SwimIdle();
@@ -279,6 +281,7 @@ void MoveTap::GradeTap() {
 }
 
 void MoveTap::ComboBreak() {
+    if (combo_ > 0) PlaySound(Enums::SFX::COMBO_BREAK);
     ShowSpeedLines(false);
     combo_ = 0;
     targetDist = targetDistInit;
@@ -294,6 +297,10 @@ void MoveTap::ResetTarget() {
     if (!target) return;
     target->Disable();
     target->Enable();
+}
+
+void MoveTap::PlaySound(Enums::SFX sfx) {
+    if (AudioManager* sound = AudioManager::Instance()) sound->PlaySound(sfx);
 }
 
 bool MoveTap::AnimBool(const char* name) const { return anim && anim->GetBool(name); }

@@ -73,6 +73,7 @@ private:
     void GradeTap();
     // The break shared by a missed indicator cycle and a bad tap.
     void ComboBreak();
+    static void PlaySound(Enums::SFX sfx);
     bool AnimBool(const char* name) const;
     void SetAnimBool(const char* name, bool value);
     void ShowComboTrail(bool shown);

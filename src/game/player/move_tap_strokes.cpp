@@ -11,6 +11,8 @@
 #include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/session/game_manager.h"
+#include "game/world/audio_manager.h"
+#include "game/world/particle_manager.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ constexpr float STROKE_REACH = 3.0f;   // a stroke covers this many times its fa
 constexpr float DIVE_DEPTH = 0.45f;    // how far the dive entry goes under
 constexpr float BOB_TOP = -0.98f;      // the idle swimmer bobs between these heights
 constexpr float BOB_BOTTOM = -1.01f;
+constexpr float SPLASH_AHEAD = 0.4f;  // splashes sit this far ahead of the hand or the body
+constexpr float DIVE_SPLASH_SIDE = 0.1f;
+constexpr float SPLASH_LIFETIME = 1.0f;
 
 }  // namespace
 
@@ -114,7 +119,13 @@ void MoveTap::DiveStrokeStart() {
 
 void MoveTap::SwimAct() {
     if (!isGameStarted) return;
+    if (combo_ >= DIVE_COMBO) {
+        PlaySound(Enums::SFX::SWIM_FAST);
+    } else if (pos >= GRADE_NO_STROKE) {
+        PlaySound(Enums::SFX::SWIM);
+    }
     if (combo_ < 1) return;
+    if (AudioManager* sound = AudioManager::Instance()) sound->PlaySoundCombo(combo_);
     // One combo value applies its effects once, even after a break brings it back.
     if (combo_ == prevCombo) return;
     prevCombo = combo_;
@@ -202,7 +213,22 @@ void MoveTap::StopPlayer() {
 
 // ---- Splashes --------------------------------------------------------------------------------
 
-// The effects are spawned through the effects manager, which these reach once it exists.
-void MoveTap::SwimmingSplash() {}
+// The stroke clips call this as a hand goes in: isRight was toggled by the tap, so it names
+// the hand of the other side.
+void MoveTap::SwimmingSplash() {
+    const engine::Ref<engine::GameObject>& hand = isRight ? boneHand[0] : boneHand[1];
+    ParticleManager* effects = ParticleManager::Instance();
+    if (!hand || !effects) return;
+    effects->InstantiateVfx("Water_Splash",
+                            hand->transform.Position() + SPLASH_AHEAD * transform->Forward(),
+                            SPLASH_LIFETIME);
+}
 
-void MoveTap::IntoPoolSplash() {}
+void MoveTap::IntoPoolSplash() {
+    if (ParticleManager* effects = ParticleManager::Instance())
+        effects->InstantiateVfx("Start_waterz",
+                                transform->Position() + SPLASH_AHEAD * transform->Forward() -
+                                    DIVE_SPLASH_SIDE * transform->Right(),
+                                SPLASH_LIFETIME);
+    PlaySound(Enums::SFX::DIVE);
+}

@@ -110,7 +110,6 @@ TEST_F(FollowTest, ChasePreviewRisesTiltsAndHandsBackToTheFollow) {
 }
 
 TEST_F(FollowTest, PreviewEndingWithTheSwimmerAboveComboTwoBringsTheSpeedLinesBack) {
-    SeedJumpDraw(3);
     StartRun();
     GoodTaps(3);
     ASSERT_TRUE(speedLines->ActiveSelf());
@@ -120,6 +119,7 @@ TEST_F(FollowTest, PreviewEndingWithTheSwimmerAboveComboTwoBringsTheSpeedLinesBa
     // Tapping on through the preview: each new combo's step would show them, the standing
     // request hides them again in the same frame.
     for (int taps = 0; follow->isChase && taps < 6; ++taps) {
+        if (Combo() == 4) SeedJumpDraw(3);
         GoodTaps(1);
         if (follow->isChase) {
             EXPECT_FALSE(speedLines->ActiveSelf());

@@ -63,7 +63,6 @@ TEST_F(SwimCameraTest, BreakInARunTurnsTheFollowOnAndCutsAChasePreviewShort) {
 }
 
 TEST_F(SwimCameraTest, SpeedLinesFromComboThreeUntilTheComboBreaks) {
-    SeedJumpDraw(3);
     StartRun();
     GoodTaps(2);
     EXPECT_FALSE(speedLines->ActiveSelf());

@@ -87,14 +87,15 @@ TEST_F(SwimTest, LaneSnapPutsTheSwimmerOnItsFormatsLaneAtTheSurface) {
 // With the defaults, combo steps 1 to 5 add 0.25 to the factor and take 0.03125 s off a leg,
 // later steps 0.2 and 0.025 s.
 TEST_F(SwimTest, ComboStepsGrowTheStrokeFactorAndShortenTheLegs) {
-    SeedJumpDraw(3);  // the jump, at combo 8, stays out of the way
     StartRun();
     float dist = 1.0f, leg = 1.0f;
     for (int k = 1; k <= 7; ++k) {
+        if (k == 5) SeedJumpDraw(3);  // the jump, at combo 8, stays out of the way
         GoodTaps(1);  // the steps come with the stroke's start, in the tap's frame
         dist += k <= 5 ? 0.25f : 0.2f;
         leg -= k <= 5 ? 0.03125f : 0.025f;
         ASSERT_EQ(Combo(), k);
+        if (k == 5) ASSERT_EQ(Field("readyJump"), 8);
         EXPECT_NEAR(Field("targetDist").get<float>(), dist, EPS) << "combo " << k;
         EXPECT_NEAR(target->currDuration, leg, EPS) << "combo " << k;
     }
@@ -130,9 +131,9 @@ TEST_F(SwimTest, FieldOfViewTargetRisesOneDegreePerNewComboUpToNinety) {
     for (const Case& c : cases) {
         PrepareStage(c.stage);
         EXPECT_EQ(Field("fovClamp").get<float>(), c.start);
-        SeedJumpDraw(3);
         StartRun();
         for (int k = 1; k <= 7; ++k) {
+            if (k == 5) SeedJumpDraw(3);
             GoodTaps(1);
             EXPECT_EQ(Field("fovClamp").get<float>(), std::min(c.start + k, 90.0f))
                 << "stage " << c.stage << " combo " << k;

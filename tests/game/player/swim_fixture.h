@@ -13,6 +13,7 @@
 
 #include "../game_test_env.h"
 #include "engine/assets/scene_dump.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/input/automation_driver.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/random_source.h"
@@ -140,8 +141,9 @@ protected:
             Tap();
         }
     }
-    // Seeds the game's random source so that the next jump draw arms the jump `offset` (1 to 3)
-    // combos after the one that draws it.
+    // Seeds the game's random source so that the jump draw of the next tap arms the jump
+    // `offset` (1 to 3) combos after the one it reaches. Call it just before that tap: stroke
+    // sounds draw their pitch from the same source.
     void SeedJumpDraw(int offset) {
         for (uint64_t seed = 0;; ++seed)
             if (engine::Random(seed).Range(1, 4) == offset) {
@@ -153,6 +155,14 @@ protected:
     void FinishStroke() { world.Steps(31); }
 
     engine::Vec3 Where() const { return swimmer->transform.Position(); }
+
+    // What the sound players played, oldest first, as clip names (with the pitch of each).
+    engine::NullAudioBackend& Sound() { return *world.audio.BackendAs<engine::NullAudioBackend>(); }
+    std::vector<std::string> Played() {
+        std::vector<std::string> names;
+        for (const auto& play : Sound().Plays()) names.push_back(play.clip);
+        return names;
+    }
 
     testenv::GameTestEnv env{Folders()};
     engine::World world;
