@@ -95,7 +95,9 @@ TEST_F(SwimTest, ComboStepsGrowTheStrokeFactorAndShortenTheLegs) {
         dist += k <= 5 ? 0.25f : 0.2f;
         leg -= k <= 5 ? 0.03125f : 0.025f;
         ASSERT_EQ(Combo(), k);
-        if (k == 5) ASSERT_EQ(Field("readyJump"), 8);
+        if (k == 5) {
+            ASSERT_EQ(Field("readyJump"), 8);
+        }
         EXPECT_NEAR(Field("targetDist").get<float>(), dist, EPS) << "combo " << k;
         EXPECT_NEAR(target->currDuration, leg, EPS) << "combo " << k;
     }
