@@ -77,10 +77,6 @@ void MoveTap::Reflect(engine::TypeBuilder<MoveTap>& t) {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
 // The camera's place and turn for each swim axis: behind, above and to one side of the swimmer.
 const engine::Vec3 X_MINUS_OFFSET{2.65f, 2.57f, 1.0f};
 const engine::Vec3 X_MINUS_EULER{31.215f, -108.68f, 0.0f};
@@ -259,9 +255,11 @@ void MoveTap::Update() {
     isRight = !isRight;
 
     if (onSky) {
-        // The air tap and its landing come with the jump moves; a tap graded 0 only hides
-        // the indicator.
-        if (pos <= 0.0f) target->Disable();
+        if (pos > 0.0f) {
+            DiveFromJump();
+        } else {
+            target->Disable();
+        }
         return;
     }
 
@@ -297,6 +295,10 @@ void MoveTap::ResetTarget() {
     if (!target) return;
     target->Disable();
     target->Enable();
+}
+
+void MoveTap::Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
 
 void MoveTap::PlaySound(Enums::SFX sfx) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
@@ -37,6 +38,9 @@ public:
     // From this combo on the swimmer dives and the strokes grow with the combo.
     static constexpr int DIVE_COMBO = 5;
     static constexpr float SURFACE_Y = -1.0f;
+    static constexpr float STROKE_SECONDS = 1.0f;
+    static constexpr float STROKE_REACH = 3.0f;  // a stroke covers this many times its factor
+    static constexpr float DIVE_DEPTH = 0.45f;   // how far the dive entry goes under
 
     // The follow script on the main camera, taken with the camera.
     engine::Ref<CameraLookAt> camScript;
@@ -74,6 +78,8 @@ private:
     // The break shared by a missed indicator cycle and a bad tap.
     void ComboBreak();
     static void PlaySound(Enums::SFX sfx);
+    // Shows or hides an object that may be missing from the scene.
+    static void Show(const engine::Ref<engine::GameObject>& object, bool shown);
     bool AnimBool(const char* name) const;
     void SetAnimBool(const char* name, bool value);
     void ShowComboTrail(bool shown);
@@ -96,6 +102,18 @@ private:
     void Sink();
     void DiveAnim(bool isDive);
     bool CheckPoolWall() const;
+    // ---- Dive and jump moves (move_tap_jump.cpp) ----
+    void DiveOut();
+    engine::Sequence JumpUp();
+    engine::Tween ForwardAxis(Enums::CamMode mode);
+    engine::Tween JumpAxis();
+    // The rise's end: the indicator runs again for a tap in the air, the swimmer comes down.
+    void Fall(const std::shared_ptr<float>& timer);
+    void Land();
+    void DiveFromJump();
+    void AfterDiveTween();
+    void PlayCheer();
+
     void SwimmingSplash();
     void IntoPoolSplash();
     void PauseAnim();

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr float STROKE_SECONDS = 1.0f;
-constexpr float STROKE_REACH = 3.0f;   // a stroke covers this many times its factor
-constexpr float DIVE_DEPTH = 0.45f;    // how far the dive entry goes under
 constexpr float BOB_TOP = -0.98f;      // the idle swimmer bobs between these heights
 constexpr float BOB_BOTTOM = -1.01f;
 constexpr float SPLASH_AHEAD = 0.4f;  // splashes sit this far ahead of the hand or the body
@@ -50,16 +47,19 @@ void MoveTap::ChooseStroke() {
     const engine::Vec3 up = transform->Up();
 
     if (combo_ < DIVE_COMBO || pos < GRADE_FAIR) {
-        // Rising out of a dive comes with the dive moves; until then the swimmer keeps its
-        // depth here.
-        if (dive) return;
+        if (dive) {
+            DiveOut();
+            return;
+        }
         LaneSnap();
         const float length = STROKE_REACH * d;
         Stroke(transform->Position() + length * forward, length, &MoveTap::SwimStrokeStart);
         return;
     }
-    // The jump at the drawn combo comes with the jump moves.
-    if (combo_ == readyJump && isReadyJump) return;
+    if (combo_ == readyJump && isReadyJump) {
+        sequence = JumpUp();
+        return;
+    }
 
     LaneSnap();
     const float length = STROKE_REACH * static_cast<float>(n) * d;

@@ -76,11 +76,12 @@ protected:
     }
 
     // What the start of a run leaves once the swimmer is in the water: the run flags up, the
-    // reset pose left, the right arm first, the camera following and the indicator running
-    // from the bottom.
+    // combo at 0, the reset pose left, the right arm first, the camera following and the
+    // indicator running from the bottom.
     void StartRun() {
         game.session->isGameStarted = true;
         Set("isGameStarted", true);
+        Set("combo", 0);
         Set("init", false);
         Set("isRight", true);
         if (move->camScript) move->camScript->isEnabled = true;
