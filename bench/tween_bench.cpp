@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
 
@@ -53,10 +54,16 @@ constexpr int TWEEN_COUNT = 64000;
 constexpr float FRAME = 1.0f / 30.0f;
 
 // Endless yoyo tweens with mixed eases, so every frame runs the full step (and loop turns).
-void MakeFloatTweens(std::vector<float>& values) {
+// With owners, each checks its owner every step; 64 tweens share one, as a busy scene's
+// objects would.
+void MakeFloatTweens(std::vector<float>& values,
+                     const std::vector<engine::GameObject*>& owners = {}) {
     for (int i = 0; i < TWEEN_COUNT; ++i) {
         float* v = &values[i];
-        tw::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.001f * (i % 1000))
+        const engine::TweenOwner owner =
+            owners.empty() ? engine::TweenOwner(engine::NO_OWNER) : *owners[i % owners.size()];
+        tw::To(
+            owner, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.001f * (i % 1000))
             .SetEase(static_cast<engine::Ease>(i % 5))
             .SetLoops(-1, engine::LoopType::YOYO);
     }
@@ -88,6 +95,18 @@ void BM_AdvanceFloatTweens64k(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_AdvanceFloatTweens64k)->Unit(benchmark::kMillisecond);
+
+// The same with owners, as game code makes them (same budget).
+void BM_AdvanceOwnedFloatTweens64k(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::GameObject*> owners;
+    for (int i = 0; i < TWEEN_COUNT / 64; ++i) owners.push_back(world.scene.CreateObject("o"));
+    std::vector<float> values(TWEEN_COUNT, 0.0f);
+    MakeFloatTweens(values, owners);
+    AdvanceFrames(state, world);
+    benchmark::DoNotOptimize(values.data());
+}
+BENCHMARK(BM_AdvanceOwnedFloatTweens64k)->Unit(benchmark::kMillisecond);
 
 // The same for transform moves (world position of a root object each step).
 void BM_AdvanceMoveTweens64k(benchmark::State& state) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders every character, rival, sky, water surface and effect with `tideline view
-# --screenshot` into one folder outside the repository, for review.
+# Renders every character, rival, sky, water surface, course object and effect with
+# `tideline view --screenshot` into one folder outside the repository, for review.
 #   contact_sheet.sh TIDELINE_BINARY [OUTPUT_DIR]   (default: $HOME/tideline-contact-sheet)
 set -euo pipefail
 tideline=$1
@@ -11,6 +11,7 @@ mkdir -p "$out"
 paths=()
 for f in "$here"/content/Prefabs/Character/*.json "$here"/content/Prefabs/Enemies/*.json \
          "$here"/content/Skybox/*.json "$here"/content/Prefabs/Water/*.json \
+         "$here"/content/Prefabs/Obstacles/*.json "$here"/content/Prefabs/Gem/*.json \
          "$here"/content/Particles/*.json; do
     [ -f "$f" ] || continue
     p=${f#"$here"/content/}
@@ -32,8 +33,13 @@ for p in "${paths[@]}"; do
         Particles/*) after=0.3 ;;
         *) after=1 ;;
     esac
+    # Course objects ride the water as they do in a race.
+    water=()
+    case $p in
+        Prefabs/Obstacles/* | Prefabs/Gem/*) water=(--water) ;;
+    esac
     if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
-        --after "$after" view "$p" >"$out/.last.log" 2>&1; then
+        --after "$after" view "${water[@]}" "$p" >"$out/.last.log" 2>&1; then
         echo "wrote $png"
     else
         echo "FAILED $p (see $out/.last.log)"

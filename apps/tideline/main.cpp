@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
         ->required();
     view->add_option("--screenshot", window.screenshot, "Write a PNG of the view, then exit");
     view->add_option("--after", window.after, "Seconds before the screenshot is taken");
+    view->add_flag("--water", window.viewOnWater,
+                   "Show it on pool water at the game's water line (hazards, gems, stages)");
 #endif
     auto* checkContent = app.add_subcommand(
         "check-content",

@@ -84,7 +84,8 @@ int RunDesktopWindow(const WindowOptions& options) {
         if (options.benchRender) {
             code = RunRenderBench(*window, *renderer, world, options.screenshot);
         } else if (!options.view.empty()) {
-            code = RunViewTool(*window, *renderer, controllers, world, options.view, loop);
+            code = RunViewTool(*window, *renderer, controllers, world, options.view,
+                               options.viewOnWater, loop);
         } else {
             game::Boot(world);
             code = RunFrameLoop(*window, *renderer, controllers, world, loop);

@@ -42,6 +42,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr const char* WATER_BACKDROP = "Materials/Water/PoolNormal";
+// The game's water line (world y); effects are shown as if made 0.2 above it, at y = 0.
+constexpr float WATER_LINE = -0.2f;
 
 engine::MeshRenderer* AddShape(engine::World& world, engine::GameObject* parent, const char* name,
                                engine::MeshShape shape,
@@ -221,7 +223,7 @@ engine::GameObject* AddWaterBackdrop(engine::World& world, const Vec3& effectOri
                              MeshShape::Of("plane", Vec3(64, 0, 64)).Segmented(64, 64),
                              water);  // if it failed to load (the log says why): plain grey
     surface->castShadow = false;
-    surface->transform->SetPosition(effectOrigin - Vec3(0, 0.2f, 0));
+    surface->transform->SetPosition(effectOrigin + Vec3(0, WATER_LINE, 0));
     return surface->gameObject;
 }
 
@@ -235,7 +237,7 @@ std::shared_ptr<const engine::Material> DefaultSky() {
 }  // namespace
 
 int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
-                engine::World& world, const std::string& rawPath, LoopOptions loop) {
+                engine::World& world, const std::string& rawPath, bool onWater, LoopOptions loop) {
     std::string path = rawPath;
     if (path.ends_with(".json")) path.resize(path.size() - 5);
 
@@ -279,6 +281,8 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         subject.frame = BoundsOf(*subject.root);
         subject.pitch = 22.0f;
         AddWaterBackdrop(world, subject.root->transform.Position());
+    } else if (onWater && kind != "sprite") {
+        AddWaterBackdrop(world, Vec3(0.0f));  // at the water line itself
     }
 
     // The view tool's camera is the only one.

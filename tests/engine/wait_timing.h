@@ -171,7 +171,7 @@ inline WaitRun RunWait(WaitStart where, const FrameRate& rate, WaitClock clock, 
         if (where == WaitStart::ROUTINE) probe->StartRoutine(probe->EveryFrame());
         if (where == WaitStart::TWEEN_CALLBACK) {
             Ref<WaitStartProbe> ref = probe;
-            tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1000.0f).OnUpdate([ref] {
+            tween::To(probe, [] { return 0.0f; }, [](float) {}, 1.0f, 1000.0f).OnUpdate([ref] {
                 if (ref) ref->Try(WaitStart::TWEEN_CALLBACK);
             });
         }

@@ -11,6 +11,8 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +24,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
+#include "game/world/resource_manager.h"
 
 namespace testenv {
 
@@ -78,6 +81,10 @@ inline bool StepUntil(engine::World& world, const std::function<bool()>& done, i
 inline std::filesystem::path ScreenFixtures() { return Fixture("game/screens/fixtures/content"); }
 // A few stage templates: 1 (seven gems, two traps, HARD), 2, 3 (traps only), 4, 5, 7, 10, 15.
 inline std::filesystem::path StageFixtures() { return Fixture("game/session/fixtures/content"); }
+// A small world: characters 1, 2 and 4 to 8 (3 is missing), five rivals, the nine waters, the
+// confetti, the skies (rain's is not a material), pool EASY and NORMAL environments, the
+// six-swimmer ocean NORMAL ones, a malformed river EASY 1, and a NORMAL Stage20.
+inline std::filesystem::path WorldFixtures() { return Fixture("game/world/fixtures/content"); }
 
 // The game scene's managers as the game finds them, made by hand.
 struct GameScene {
@@ -85,6 +92,9 @@ struct GameScene {
     GameManager* session = nullptr;
     SaveData* save = nullptr;
     StageManager* stages = nullptr;
+    ResourceManager* resources = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Light* light = nullptr;
     UIManager* ui = nullptr;
 
     // The boot has opened the menu.
@@ -107,6 +117,22 @@ inline GameScene BuildGame(engine::World& world, bool withSaveData = true) {
         game.session->saveData = game.save;
     }
     game.stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
+    engine::GameObject* camera = world.scene.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    game.camera = camera->AddComponent<engine::Camera>();
+    game.light = world.scene.CreateObject("Directional Light")->AddComponent<engine::Light>();
+    game.resources = world.scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+    game.resources->mainCam = game.camera;
+    game.resources->mainLight = game.light;
+    game.resources->gameParent = world.scene.CreateObject("GameParent");
+    game.resources->playerParent = world.scene.CreateObject("PlayerParent");
+    game.resources->stageParent = world.scene.CreateObject("StageParent");
+    game.resources->particleParent = world.scene.CreateObject("ParticleParent");
+    game.resources->environmentParent = world.scene.CreateObject("EnvironmentParent");
+    game.resources->fogColors = {
+        engine::Color::FromBytes(168, 220, 247), engine::Color::FromBytes(255, 154, 74),
+        engine::Color::FromBytes(28, 45, 92), engine::Color::FromBytes(154, 163, 172),
+        engine::Color::FromBytes(231, 236, 238)};
     engine::GameObject* holder = world.scene.CreateObject("UIManager");
     holder->SetActive(false);
     game.ui = holder->AddComponent<UIManager>();

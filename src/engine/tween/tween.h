@@ -6,34 +6,33 @@
 #include <functional>
 #include <utility>
 
-#include "engine/scene/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_owner.h"
 #include "engine/tween/tween_system.h"
 
 namespace engine {
-
-class GameObject;
 
 template <class Self>
 class TweenHandle {
 public:
     // Settings, chained. Make them before the tween first runs (for a sequence child, before
     // adding it): the delay, loops and ease of a child fix its place in the sequence.
-    Self& SetEase(Ease ease) { return Apply(&TweenSystem::SetEase, ease); }
-    Self& SetDelay(float seconds) { return Apply(&TweenSystem::SetDelay, seconds); }
+    Self& SetEase(Ease ease) { return Setting(&TweenSystem::SetEase, ease); }
+    Self& SetDelay(float seconds) { return Setting(&TweenSystem::SetDelay, seconds); }
     // count -1 loops until killed.
     Self& SetLoops(int count, LoopType type = LoopType::RESTART) {
         if (system_) system_->SetLoops(id_, count, type);
         return Me();
     }
     // Advances by real time, ignoring the time scale.
-    Self& SetRealTime(bool realTime = true) { return Apply(&TweenSystem::SetRealTime, realTime); }
+    Self& SetRealTime(bool realTime = true) { return Setting(&TweenSystem::SetRealTime, realTime); }
     // The end counts from the start value (end = start + end).
-    Self& SetRelative(bool relative = true) { return Apply(&TweenSystem::SetRelative, relative); }
-    // Killed by KillTweensOf(target), and dies silently once the target is destroyed.
-    Self& SetTarget(Ref<GameObject> target) {
-        return Apply(&TweenSystem::SetTarget, std::move(target));
-    }
+    Self& SetRelative(bool relative = true) { return Setting(&TweenSystem::SetRelative, relative); }
+    // A second object or component the tween belongs to besides its owner: it also ends
+    // silently once `link` is destroyed, and KillTweensOf(link) kills it. For a transform
+    // tween whose callbacks capture another component's `this`, say. A null link ends the
+    // tween at once (with a warning), as a destroyed one would; NO_OWNER removes the link.
+    Self& SetLink(const TweenOwner& link) { return Setting(&TweenSystem::SetLink, link); }
     // First step after the delay (before start values are taken).
     Self& OnStart(std::function<void()> fn) { return Hook(TweenCallback::START, std::move(fn)); }
     // Every step, after the value is set.
@@ -79,7 +78,7 @@ protected:
 private:
     Self& Me() { return static_cast<Self&>(*this); }
     template <class Setter, class Value>
-    Self& Apply(Setter setter, Value&& value) {
+    Self& Setting(Setter setter, Value&& value) {
         if (system_) (system_->*setter)(id_, std::forward<Value>(value));
         return Me();
     }

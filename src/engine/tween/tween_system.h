@@ -2,10 +2,11 @@
 //
 // Tweens live in fixed-size chunks of slots (addresses never move, so a callback may create
 // tweens while one is running). Each slot is one cache line of what every step reads, beside a
-// cold record (setter, targets, callbacks, sequence layout) that a plain step touches only for
-// its setter. A handle is (slot, generation); a slot's generation moves on when its tween ends,
-// so handles to it read inactive. Ended slots are recycled at the end of Advance, never in the
-// middle of a pass, and no step allocates. Tweens are made with tweens.h; handles in tween.h.
+// cold record (owners, setter, callbacks, sequence layout) that a plain step touches only for
+// its owners and setter. A handle is (slot, generation); a slot's generation moves on when its
+// tween ends, so handles to it read inactive. Ended slots are recycled at the end of Advance,
+// never in the middle of a pass, and no step allocates. Tweens are made with tweens.h; handles
+// are in tween.h. The private section below says which file holds which part.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_owner.h"
 
 namespace engine {
 
-class GameObject;
 class Transform;
 
 // What happens when a loop ends: start over, play backwards, or start over from the end.
@@ -30,7 +31,7 @@ enum class LoopType : uint8_t { RESTART, YOYO, INCREMENTAL };
 enum class TweenKind : uint8_t {
     POSITION,        // world or local position to an end
     POSITION_AXIS,   // one axis of it; params.x is the axis
-    BLEND_POSITION,  // world position, adding its change each step
+    BLEND_POSITION,  // world or local position, adding its change each step
     JUMP,            // world or local position with hops; params: power, jumps
     SCALE,           // local scale to an end
     PUNCH_SCALE,     // local scale shaking back to the start; params: vibrato, elasticity
@@ -66,18 +67,21 @@ public:
     void Advance(float gameDelta, float realDelta);
 
     // Creation. `end` and `params` are read per kind (see TweenKind); Vec3 values use xyz, a
-    // quaternion end is (x, y, z, w).
+    // quaternion end is (x, y, z, w). A transform tween is owned by the transform's object; the
+    // others by `owner` (an object or component; empty for none). A tween ends silently, with
+    // no further setter or callback, once its owner is destroyed.
     TweenId CreateTransformTween(Transform& transform, TweenKind kind, bool local, const Vec4& end,
                                  const Vec4& params, float duration);
-    TweenId CreateFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
-                        float duration, Ref<GameObject> target);
-    TweenId CreateVec3(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
-                       const Vec3& end, float duration, Ref<GameObject> target);
+    TweenId CreateFloat(ObjectId owner, std::function<float()> getter,
+                        std::function<void(float)> setter, float end, float duration);
+    TweenId CreateVec3(ObjectId owner, std::function<Vec3()> getter,
+                       std::function<void(const Vec3&)> setter, const Vec3& end, float duration);
     // With `alphaOnly`, only the alpha of `end` is used and the other channels are left as the
     // getter reads them each step.
-    TweenId CreateColor(std::function<Color()> getter, std::function<void(const Color&)> setter,
-                        const Color& end, float duration, Ref<GameObject> target, bool alphaOnly);
-    TweenId CreateSequence();
+    TweenId CreateColor(ObjectId owner, std::function<Color()> getter,
+                        std::function<void(const Color&)> setter, const Color& end, float duration,
+                        bool alphaOnly);
+    TweenId CreateSequence(ObjectId owner);
 
     // Settings. They take effect if made before the tween first runs (before it is added to a
     // sequence, for a child). Calls on an ended tween do nothing.
@@ -87,7 +91,9 @@ public:
     void SetLoops(TweenId id, int count, LoopType type);
     void SetRealTime(TweenId id, bool realTime);
     void SetRelative(TweenId id, bool relative);
-    void SetTarget(TweenId id, Ref<GameObject> target);
+    // A second object or component the tween ends with, besides its owner. A missing link
+    // ends the tween (with a warning); NO_OWNER removes the link.
+    void SetLink(TweenId id, const TweenOwner& link);
     void SetCallback(TweenId id, TweenCallback which, std::function<void()> callback);
 
     // Sequences. A child belongs to the sequence from then on and is advanced only by it.
@@ -108,38 +114,45 @@ public:
     void Kill(TweenId id);
     void Complete(TweenId id);
     void SetPaused(TweenId id, bool paused);
-    // Tweens driving `target`'s transform and those given `target` as their target.
-    void KillTweensOf(const GameObject* target);
+    // Tweens owned by or linked to `target`; for a game object that includes every tween of
+    // its transform. Tweens owned by its components are theirs, not its.
+    void KillTweensOf(const Object* target);
     void KillAll();
 
 private:
+    // Layouts in tween_pool.h.
     struct Slot;
     struct Cold;
     struct Chunk;
     struct SequenceData;
 
+    // The pool (tween_pool.h, tween_pool.cpp).
     Slot& SlotAt(uint32_t index) const;
     Cold& ColdAt(uint32_t index) const;
     Slot* Find(TweenId id) const;
     bool Alive(uint32_t index, uint32_t generation) const;
-    bool TargetsAlive(uint32_t index, const Slot& slot) const;
-    uint32_t Allocate(TweenKind kind, float duration);
+    bool OwnersAlive(uint32_t index, const Slot& slot) const;
+    uint32_t Allocate(TweenKind kind, float duration, ObjectId owner);
     void MarkDead(uint32_t index);
     void Collect();
 
+    // A plain tween's step (tween_step.cpp). Apply sets the value for the current loop and
+    // time on what the tween drives; false if the tween ended meanwhile.
     void Step(uint32_t index, Slot& slot, float delta);
     bool EnsureStarted(uint32_t index, uint32_t generation);
     bool Capture(uint32_t index);
     bool MoveTo(uint32_t index, uint32_t generation, int loop, float time, bool silent);
-    bool Render(uint32_t index, Slot& slot, uint32_t generation);
-    bool RenderTransform(uint32_t index, Slot& slot, float raw, float eased, const Vec4& value);
-    bool MoveSequence(uint32_t index, uint32_t generation, int loop, float time, bool silent);
-    bool Span(uint32_t index, uint32_t generation, float from, float to, bool silent);
-    void RenderChild(uint32_t index, float localTime, bool forward, bool silent);
-    void Rewind(uint32_t index);
+    bool Apply(uint32_t index, Slot& slot, uint32_t generation);
+    bool ApplyTransform(uint32_t index, Slot& slot, float raw, float eased, const Vec4& value);
     void Finish(uint32_t index);
     void Call(uint32_t index, TweenCallback which);
     bool CallAlive(uint32_t index, uint32_t generation, TweenCallback which);
+
+    // Sequences in motion (sequence_timeline.cpp).
+    bool MoveSequence(uint32_t index, uint32_t generation, int loop, float time, bool silent);
+    bool Span(uint32_t index, uint32_t generation, float from, float to, bool silent);
+    void ApplyChild(uint32_t index, float localTime, bool forward, bool silent);
+    void Rewind(uint32_t index);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> order_;  // live slots in creation order

@@ -29,6 +29,13 @@ Tween Axis(TransformArg arg, bool local, int axis, float end, float duration) {
 
 Vec4 QuatEnd(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
+// A null pointer where an owner was meant: no tween, rather than one nothing stops.
+bool CheckOwner(const TweenOwner& owner) {
+    if (!owner.IsMissing()) return true;
+    log::Warning("tween: no owner given (pass NO_OWNER for a tween that lives on its own)");
+    return false;
+}
+
 }  // namespace
 
 TransformArg::TransformArg(GameObject& object) : transform_(&object.transform) {}
@@ -58,6 +65,9 @@ Tween MoveBy(TransformArg t, const Vec3& delta, float duration) {
 }
 Tween BlendableMoveBy(TransformArg t, const Vec3& delta, float duration) {
     return Make(t, TweenKind::BLEND_POSITION, false, Vec4(delta, 0.0f), duration);
+}
+Tween LocalBlendableMoveBy(TransformArg t, const Vec3& delta, float duration) {
+    return Make(t, TweenKind::BLEND_POSITION, true, Vec4(delta, 0.0f), duration);
 }
 Tween Jump(TransformArg t, const Vec3& end, float power, int jumps, float duration) {
     return Make(t, TweenKind::JUMP, false, Vec4(end, 0.0f), duration,
@@ -91,37 +101,42 @@ Tween LocalRotateBy(TransformArg t, const Vec3& eulerDelta, float duration) {
     return Make(t, TweenKind::ROTATION_EULER, true, Vec4(eulerDelta, 0.0f), duration);
 }
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
-         float duration, GameObject* target) {
+Tween To(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter,
+         float end, float duration) {
+    if (!CheckOwner(owner)) return {};
     TweenSystem& system = System();
     return {&system,
-            system.CreateFloat(std::move(getter), std::move(setter), end, duration, target)};
+            system.CreateFloat(owner.Id(), std::move(getter), std::move(setter), end, duration)};
 }
-Tween To(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& end,
-         float duration, GameObject* target) {
+Tween To(TweenOwner owner, std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
+         const Vec3& end, float duration) {
+    if (!CheckOwner(owner)) return {};
     TweenSystem& system = System();
     return {&system,
-            system.CreateVec3(std::move(getter), std::move(setter), end, duration, target)};
+            system.CreateVec3(owner.Id(), std::move(getter), std::move(setter), end, duration)};
 }
-Tween To(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& end,
-         float duration, GameObject* target) {
+Tween To(TweenOwner owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+         const Color& end, float duration) {
+    if (!CheckOwner(owner)) return {};
     TweenSystem& system = System();
-    return {&system,
-            system.CreateColor(std::move(getter), std::move(setter), end, duration, target, false)};
+    return {&system, system.CreateColor(owner.Id(), std::move(getter), std::move(setter), end,
+                                        duration, false)};
 }
-Tween Fade(std::function<Color()> getColor, std::function<void(const Color&)> setColor,
-           float endAlpha, float duration, GameObject* target) {
+Tween Fade(TweenOwner owner, std::function<Color()> getColor,
+           std::function<void(const Color&)> setColor, float endAlpha, float duration) {
+    if (!CheckOwner(owner)) return {};
     TweenSystem& system = System();
-    return {&system, system.CreateColor(std::move(getColor), std::move(setColor),
-                                        Color{0.0f, 0.0f, 0.0f, endAlpha}, duration, target, true)};
+    return {&system, system.CreateColor(owner.Id(), std::move(getColor), std::move(setColor),
+                                        Color{0.0f, 0.0f, 0.0f, endAlpha}, duration, true)};
 }
 
-Sequence NewSequence() {
+Sequence NewSequence(TweenOwner owner) {
+    if (!CheckOwner(owner)) return {};
     TweenSystem& system = System();
-    return {&system, system.CreateSequence()};
+    return {&system, system.CreateSequence(owner.Id())};
 }
 
-void KillTweensOf(const GameObject* target) { System().KillTweensOf(target); }
+void KillTweensOf(const Object* target) { System().KillTweensOf(target); }
 void KillAll() { System().KillAll(); }
 
 }  // namespace engine::tween

@@ -1,12 +1,16 @@
 // The kinds of tween, made on the current world's tween system:
 //
 //   engine::tween::Move(transform, Vec3(0, 2, 0), 0.5f).SetEase(engine::Ease::IN_QUAD);
-//   engine::tween::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f);
-//   auto seq = engine::tween::NewSequence();
+//   engine::tween::To(this, [this] { return volume; }, [this](float v) { volume = v; }, 0.0f,
+//                     1.0f);
+//   auto seq = engine::tween::NewSequence(this);
 //   seq.Append(engine::tween::Scale(transform, 1.2f, 0.1f)).AppendInterval(0.2f);
 //
-// A tween takes its start values when it first runs (after its delay). Transform tweens end
-// silently when the object goes; getter/setter tweens do when their target (if any) goes.
+// A tween takes its start values when it first runs (after its delay). Every tween has an
+// owner and ends silently (no setter, no callback) once the owner is destroyed: a transform
+// tween is owned by the transform's object; a getter/setter tween and a sequence by the object
+// or component named as their first argument, usually the component whose `this` the setter
+// and callbacks capture. NO_OWNER makes one that lives until it ends or is killed.
 #pragma once
 
 #include <functional>
@@ -48,8 +52,10 @@ Tween LocalMoveY(TransformArg transform, float end, float duration);
 Tween LocalMoveZ(TransformArg transform, float end, float duration);
 // World move to start + delta.
 Tween MoveBy(TransformArg transform, const Vec3& delta, float duration);
-// World move adding its change each step, so several at once (and other movers) add up.
+// Moves by `delta` adding only the change of each step, so several at once (and other movers)
+// add up: in world space, or in the parent's space for the local one.
 Tween BlendableMoveBy(TransformArg transform, const Vec3& delta, float duration);
+Tween LocalBlendableMoveBy(TransformArg transform, const Vec3& delta, float duration);
 // `jumps` parabolic hops `power` high in y on the way to `end`; x and z follow the ease.
 Tween Jump(TransformArg transform, const Vec3& end, float power, int jumps, float duration);
 Tween LocalJump(TransformArg transform, const Vec3& end, float power, int jumps, float duration);
@@ -69,21 +75,26 @@ Tween LocalRotate(TransformArg transform, const Quat& end, float duration);
 Tween RotateBy(TransformArg transform, const Vec3& eulerDelta, float duration);
 Tween LocalRotateBy(TransformArg transform, const Vec3& eulerDelta, float duration);
 
-// Getter/setter pairs. The optional target is for KillTweensOf and lifetime.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
-         float duration, GameObject* target = nullptr);
-Tween To(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& end,
-         float duration, GameObject* target = nullptr);
-Tween To(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& end,
-         float duration, GameObject* target = nullptr);
+// Getter/setter pairs, owned by `owner`: an object, a component (`this`) or NO_OWNER. A null
+// owner makes no tween (a warning, and an inactive handle), so the setter never runs.
+Tween To(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter,
+         float end, float duration);
+Tween To(TweenOwner owner, std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
+         const Vec3& end, float duration);
+Tween To(TweenOwner owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+         const Color& end, float duration);
 // Alpha only: the other channels are read back each step, so they may change meanwhile.
-Tween Fade(std::function<Color()> getColor, std::function<void(const Color&)> setColor,
-           float endAlpha, float duration, GameObject* target = nullptr);
+Tween Fade(TweenOwner owner, std::function<Color()> getColor,
+           std::function<void(const Color&)> setColor, float endAlpha, float duration);
 
-Sequence NewSequence();
+// Owned like a getter/setter tween: its own callbacks stop with its owner, and so do the
+// children it holds. A child whose own owner goes is dropped and the rest plays on.
+Sequence NewSequence(TweenOwner owner);
 
-// Tweens of `target`'s transform and those given `target` as their target.
-void KillTweensOf(const GameObject* target);
+// Tweens owned by or linked to `target`: for an object, every tween of its transform and those
+// it owns; for a component, those it owns. Tweens owned by an object's components are not the
+// object's.
+void KillTweensOf(const Object* target);
 void KillAll();
 
 }  // namespace engine::tween

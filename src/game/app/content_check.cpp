@@ -12,10 +12,14 @@
 #include "engine/render/material.h"
 #include "engine/render/material_asset.h"
 #include "game/app/game_boot.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace game {
 
 namespace {
+
+// Sides of the gem's trigger cube, which its component sets when the gem starts.
+constexpr float GEM_BOX_SIZE = 0.4f;
 
 std::vector<RequiredContent> BuildRequiredList() {
     std::vector<RequiredContent> list;
@@ -47,6 +51,13 @@ std::vector<RequiredContent> BuildRequiredList() {
     add("Particles/", {"Amazing_Jump", "Perfect_Jump", "Fantastic_Jump", "Marvelous_Jump"},
         ContentRole::PRAISE);
     list.push_back({std::string(SCENE_PATH), ContentRole::SCENE});
+    // What the stage templates copy in: the hazards the traps move, the markers that announce
+    // them, and the gem.
+    add("Prefabs/Obstacles/", {"Anchor", "Diver", "Boat", "JetSki", "Buoy"}, ContentRole::HAZARD);
+    add("Prefabs/Obstacles/", {"Shark"}, ContentRole::SHARK);
+    add("Prefabs/Obstacles/", {"LandingMarker"}, ContentRole::MARKER);
+    add("Prefabs/Obstacles/", {"SharkFin"}, ContentRole::PROP);
+    add("Prefabs/Gem/", {"Gem"}, ContentRole::GEM);
     return list;
 }
 
@@ -79,6 +90,12 @@ const ControllerNeeds& RivalNeeds() {
     return needs;
 }
 
+// The traps play these by name on the shark they move.
+const ControllerNeeds& SharkNeeds() {
+    static const ControllerNeeds needs{{}, {"Armature_shark_movement", "Armature_Shark_jump"}, {}};
+    return needs;
+}
+
 const char* KindOf(ContentRole role) {
     switch (role) {
         case ContentRole::SKY:
@@ -102,6 +119,77 @@ const engine::TemplateComponent* FindComponent(const engine::Template& t, std::s
         for (const engine::TemplateComponent& component : object.components)
             if (component.type->Name() == type) return &component;
     return nullptr;
+}
+
+const engine::TemplateComponent* FindRootComponent(const engine::Template& t,
+                                                   std::string_view type) {
+    for (const engine::TemplateComponent& component : t.Objects().front().components)
+        if (component.type->Name() == type) return &component;
+    return nullptr;
+}
+
+// A vector field as authored, or its default when the template leaves it out.
+engine::Vec3 Vec3Field(const engine::TemplateComponent& component, std::string_view name,
+                       const engine::Vec3& fallback) {
+    const engine::Json* value = FieldValue(component, name);
+    if (!value) return fallback;
+    return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+}
+
+// The volume a trap moves and the swimmer touches: on the root, which is what the traps move
+// and where the hazard's component looks for its box.
+const engine::TemplateComponent* RootTriggerBox(const std::string& path, const engine::Template& t,
+                                                std::vector<ContentProblem>& problems) {
+    const engine::TemplateComponent* box = FindRootComponent(t, "BoxCollider");
+    const engine::Json* trigger = box ? FieldValue(*box, "isTrigger") : nullptr;
+    if (!trigger || !trigger->get<bool>()) {
+        problems.push_back({path, "expected a trigger BoxCollider on its root"});
+        return nullptr;
+    }
+    return box;
+}
+
+void CheckHazard(const std::string& path, const engine::Template& t,
+                 std::vector<ContentProblem>& problems) {
+    const std::string& tag = t.Objects().front().tag;
+    if (tag != "Danger" && tag != "Obstacles")
+        problems.push_back({path, "is tagged \"" + tag +
+                                      "\"; the swimmer dies only on \"Danger\" or \"Obstacles\""});
+    if (const engine::TemplateComponent* box = RootTriggerBox(path, t, problems)) {
+        const engine::Vec3 size = Vec3Field(*box, "size", engine::Vec3(1.0f));
+        if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
+            problems.push_back({path, "has a trigger box with no volume"});
+    }
+}
+
+bool Near(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), engine::Vec3(1e-4f)));
+}
+
+// The gem's component sets its box this way when it starts, and adds the sparkle itself.
+void CheckGem(const std::string& path, const engine::Template& t,
+              std::vector<ContentProblem>& problems) {
+    if (const engine::TemplateComponent* box = RootTriggerBox(path, t, problems)) {
+        const engine::Vec3 size = Vec3Field(*box, "size", engine::Vec3(1.0f));
+        const engine::Vec3 center = Vec3Field(*box, "center", engine::Vec3(0.0f));
+        if (!Near(size, engine::Vec3(GEM_BOX_SIZE)) || !Near(center, engine::Vec3(0.0f)))
+            problems.push_back({path,
+                                "expected its box centred on the root with sides of 0.4, "
+                                "as the gem sets it when it starts"});
+    }
+    if (FindComponent(t, "ParticleSystem"))
+        problems.push_back({path, "carries particles; the gem adds its sparkle when it starts"});
+}
+
+bool HasFlatSprite(const engine::Template& t) {
+    for (const engine::TemplateObject& object : t.Objects())
+        for (const engine::TemplateComponent& component : object.components) {
+            if (component.type->Name() != "SpriteRenderer") continue;
+            const engine::Json* facing = FieldValue(component, "facing");
+            if (!facing || facing->get<int>() == static_cast<int>(engine::SpriteFacing::FLAT))
+                return true;
+        }
+    return false;
 }
 
 const engine::TemplateObject* FindObject(const engine::Template& t, std::string_view name) {
@@ -235,6 +323,20 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             break;
         case ContentRole::SCENE:
             CheckScene(path, *t, problems);
+            break;
+        case ContentRole::SHARK:
+            CheckController(path, *t, SharkNeeds(), false, problems);
+            CheckHazard(path, *t, problems);
+            break;
+        case ContentRole::HAZARD:
+            CheckHazard(path, *t, problems);
+            break;
+        case ContentRole::GEM:
+            CheckGem(path, *t, problems);
+            break;
+        case ContentRole::MARKER:
+            if (!HasFlatSprite(*t))
+                problems.push_back({path, "expected a flat SpriteRenderer (it lies on the water)"});
             break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.

@@ -24,6 +24,11 @@ enum class ContentRole {
     PARTICLE,   // template
     PRAISE,     // template whose root is a screen element: the gameplay overlay parents it
     SCENE,      // the game scene: the managers on their named objects, camera, light, canvas
+    HAZARD,     // course template whose root is a trigger box tagged "Danger" or "Obstacles"
+    SHARK,      // a hazard with the shark's animator states
+    GEM,        // course template with the gem's trigger box on its root and no particles
+    MARKER,     // course template with a sprite lying flat on the water
+    PROP,       // course template
 };
 
 struct RequiredContent {
@@ -34,7 +39,7 @@ struct RequiredContent {
 // The message of a problem whose asset is absent (as opposed to present but wrong).
 inline constexpr std::string_view MISSING = "missing";
 
-// Every asset the game loads by a fixed path.
+// Every asset the game loads by a fixed path, and the course templates stages are built from.
 std::span<const RequiredContent> RequiredContentList();
 
 // Problems of one required asset (none when it passes).

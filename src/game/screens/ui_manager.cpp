@@ -17,6 +17,7 @@
 #include "game/core/pre_loader.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(UIManager)
 
@@ -123,6 +124,11 @@ engine::Routine UIManager::Preload() {
         co_await session->StartRoutine(session->Preload());
     if (StageManager* stages = StageManager::Instance())
         co_await stages->StartRoutine(stages->Preload());
+    if (ResourceManager* world = ResourceManager::Instance()) {
+        co_await world->StartRoutine(world->Preload());
+        // Behind the world the main camera shows the weather's sky.
+        if (world->mainCam) world->mainCam->clearMode = engine::Camera::ClearMode::SKYBOX;
+    }
 
     UpdateGem();
     // The first stage is built behind the loading screen.

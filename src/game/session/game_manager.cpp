@@ -12,6 +12,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/session/stored_range.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(GameManager)
 
@@ -77,7 +78,8 @@ engine::Routine GameManager::StartGame() {
     isGameEnded = false;
     isGamePaused = false;
     isRevive = false;
-    // The weather is applied to sky, fog and light here when the world resources land.
+    if (ResourceManager* world = ResourceManager::Instance())
+        world->ChangeWeather(static_cast<Enums::WEATHER>(weather));
     if (StageManager* stages = StageManager::Instance()) {
         co_await stages->StartRoutine(stages->_StartStage(stages->GetLatestStage()));
         KVB::LogWarning(std::to_string(stages->GetLatestStage()));
@@ -130,4 +132,10 @@ void GameManager::ResetGame() {
     isGameEnded = false;
     isGamePaused = false;
     gemOnStage = 0;
+    if (ResourceManager* world = ResourceManager::Instance()) {
+        world->DespawnConfetti();
+        world->DespawnEnemy();
+    }
+    // The rivals' stop and the player's reinitialisation come with the rival swimmers and the
+    // swim controller.
 }

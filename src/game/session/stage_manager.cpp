@@ -13,6 +13,7 @@
 #include "game/core/qe_log.h"
 #include "game/session/game_manager.h"
 #include "game/session/stored_range.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(StageManager)
 
@@ -97,9 +98,10 @@ engine::Routine StageManager::LoadStage(int index, bool spawn) {
         if (!error.empty()) {
             QeLog::W(error + " | Therefore break the loop");
         } else {
-            // The stage parent of the world resources takes the copy when they land; until
-            // then it sits at the scene root, where that parent sits too.
-            engine::GameObject* copy = engine::Instantiate(*_rawStage[index]);
+            const ResourceManager* world = ResourceManager::Instance();
+            engine::GameObject* parent = world ? world->stageParent.Get() : nullptr;
+            engine::GameObject* copy =
+                engine::Instantiate(*_rawStage[index], parent ? &parent->transform : nullptr);
             _stage[index] = copy;
             copy->SetActive(false);
             _stageData[index] = Quarvel::PreLoader::Get<StageData>(copy);
@@ -139,11 +141,16 @@ engine::Routine StageManager::ShowStage(int index) {
     copy->SetActive(true);
     StageData* data = _stageData[index].Get();
     if (data) data->EnableStage();
-    if (data)
-        if (GameManager* session = GameManager::Instance()) session->currentDiff = data->stageDiff;
+    GameManager* session = GameManager::Instance();
+    ResourceManager* world = ResourceManager::Instance();
+    if (world && session) world->SpawnWater(session->CurrentZone(), index);
+    if (data && session) session->currentDiff = data->stageDiff;
     copy->transform.SetPosition(StagePlace(currentStage));
-    // The environment of the zone and difficulty (or the six-swimmer one on every tenth stage)
-    // is spawned and awaited here, and the water shown, when the world resources land.
+    if (!world || !session) co_return;
+    if (currentStage % 10 != 0)
+        co_await world->SpawnEnvironment(session->CurrentZone(), session->currentDiff);
+    else
+        co_await world->SpawnEnvironment6People(session->currentDiff);
 }
 
 void StageManager::_DespawnStage() {

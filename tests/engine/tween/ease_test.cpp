@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DefaultEase, IsOutQuad) {
     engine::World world;
     float value = 0.0f;
-    auto tween = engine::tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+    auto tween = engine::tween::To(
+        engine::NO_OWNER, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
     world.Steps(15);  // half way
     EXPECT_NEAR(value, 0.75f, 1e-4f);
     world.Steps(15);

@@ -15,6 +15,7 @@ namespace {
 
 using engine::Ease;
 using engine::LoopType;
+using engine::NO_OWNER;
 using engine::Tween;
 using engine::Vec3;
 namespace tw = engine::tween;
@@ -30,7 +31,9 @@ protected:
     Tween Track(const std::string& name, float duration) {
         values.push_back(std::make_unique<float>(0.0f));
         float* value = values.back().get();
-        return tw::To([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, duration)
+        return tw::To(
+                   NO_OWNER, [value] { return *value; }, [value](float v) { *value = v; }, 1.0f,
+                   duration)
             .SetEase(Ease::LINEAR)
             .OnStart([this, name] { Note(name + "+"); })
             .OnComplete([this, name] { Note(name + "-"); });
@@ -44,7 +47,7 @@ protected:
 
 // Frames are 1/30 s; every child boundary below falls inside a frame except where noted.
 TEST_F(SequenceTest, AppendJoinInsertAndCallbacksLandOnTheTimeline) {
-    auto seq = tw::NewSequence();
+    auto seq = tw::NewSequence(NO_OWNER);
     seq.Append(Track("A", 0.5f))          // 0 .. 0.5
         .Join(Track("B", 0.2f))           // 0 .. 0.2
         .Append(Track("C", 0.3f))         // 0.5 .. 0.8, starts as A ends (frame 15)
@@ -63,9 +66,10 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksLandOnTheTimeline) {
 }
 
 TEST_F(SequenceTest, PrependMovesEverythingLater) {
-    tw::NewSequence().Append(Track("X", 0.2f)).Prepend(Track("Y", 0.15f)).InsertCallback(0.1f, [&] {
-        Note("cb");
-    });
+    tw::NewSequence(NO_OWNER)
+        .Append(Track("X", 0.2f))
+        .Prepend(Track("Y", 0.15f))
+        .InsertCallback(0.1f, [&] { Note("cb"); });
     world.Steps(12);
     EXPECT_EQ(events, (Events{"Y+@1", "cb@3", "Y-@5", "X+@5", "X-@11"}));
 }
@@ -84,7 +88,7 @@ class SequenceLoopTest : public SequenceTest,
 TEST_P(SequenceLoopTest, LoopsTheWholeTimeline) {
     const SequenceLoopCase c = GetParam();
     engine::Transform& t = obj->transform;
-    auto seq = tw::NewSequence()
+    auto seq = tw::NewSequence(NO_OWNER)
                    .Append(tw::LocalMoveX(t, 1.0f, 0.6f).SetEase(Ease::LINEAR))
                    .Append(tw::LocalMoveX(t, 3.0f, 0.6f).SetEase(Ease::LINEAR))
                    .Join(tw::Scale(t, 2.0f, 0.6f).SetEase(Ease::LINEAR))
@@ -123,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 // another ends takes its start values from that one's end.
 TEST_F(SequenceTest, ItemsPlayInTimelineOrder) {
     engine::Transform& t = obj->transform;
-    tw::NewSequence()
+    tw::NewSequence(NO_OWNER)
         .Insert(0.5f, tw::LocalMoveX(t, 3.0f, 0.5f).SetEase(Ease::LINEAR))
         .Insert(0.0f, tw::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::LINEAR));
     world.Steps(15);
@@ -134,7 +138,7 @@ TEST_F(SequenceTest, ItemsPlayInTimelineOrder) {
 
 TEST_F(SequenceTest, AnEaseOnTheSequenceWarpsItsWholeTimeline) {
     engine::Transform& t = obj->transform;
-    tw::NewSequence()
+    tw::NewSequence(NO_OWNER)
         .Append(tw::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::LINEAR))
         .Append(tw::LocalMoveX(t, 2.0f, 0.5f).SetEase(Ease::LINEAR))
         .SetEase(Ease::IN_QUAD);
@@ -146,11 +150,11 @@ TEST_F(SequenceTest, AnEaseOnTheSequenceWarpsItsWholeTimeline) {
 
 TEST_F(SequenceTest, NestedSequencesPlayInPlace) {
     engine::Transform& t = obj->transform;
-    auto inner = tw::NewSequence()
+    auto inner = tw::NewSequence(NO_OWNER)
                      .Append(tw::MoveY(t, 1.0f, 0.2f).SetEase(Ease::LINEAR))
                      .Append(tw::MoveY(t, 0.0f, 0.2f).SetEase(Ease::LINEAR))
                      .OnComplete([&] { Note("inner"); });
-    tw::NewSequence()
+    tw::NewSequence(NO_OWNER)
         .Append(tw::MoveX(t, 1.0f, 0.25f))
         .Append(inner)
         .Append(Track("after", 0.1f))
@@ -164,8 +168,9 @@ TEST_F(SequenceTest, NestedSequencesPlayInPlace) {
 
 TEST_F(SequenceTest, ChildrenBelongToTheSequence) {
     float value = 0.0f;
-    auto child = tw::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f);
-    auto seq = tw::NewSequence().Append(child);
+    auto child = tw::To(
+        NO_OWNER, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f);
+    auto seq = tw::NewSequence(NO_OWNER).Append(child);
     seq.Pause();
     world.Steps(10);
     EXPECT_EQ(value, 0.0f) << "a child is not advanced on its own";
@@ -183,8 +188,8 @@ TEST_F(SequenceTest, ChildrenBelongToTheSequence) {
     // A tween is owned by one sequence only; the second one ignores it.
     engine::log::Capture capture;
     auto shared = Track("shared", 0.2f);
-    auto first = tw::NewSequence().Append(shared);
-    auto second = tw::NewSequence().Append(shared);
+    auto first = tw::NewSequence(NO_OWNER).Append(shared);
+    auto second = tw::NewSequence(NO_OWNER).Append(shared);
     EXPECT_FLOAT_EQ(first.Duration(), 0.2f);
     EXPECT_FLOAT_EQ(second.Duration(), 0.0f);
     EXPECT_EQ(capture.Count("one sequence"), 1);

@@ -15,6 +15,7 @@ namespace {
 
 using engine::Ease;
 using engine::LoopType;
+using engine::NO_OWNER;
 using engine::Tween;
 using engine::Vec3;
 namespace tw = engine::tween;
@@ -41,7 +42,9 @@ protected:
     uint64_t Frame() const { return world.time.frameCount; }
     // A float tween of `value` from 0 to 1, noting its callbacks as "<name>.start@<frame>" etc.
     Tween Track(const std::string& name, float duration, float& value) {
-        return tw::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, duration)
+        return tw::To(
+                   NO_OWNER, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f,
+                   duration)
             .SetEase(Ease::LINEAR)
             .OnStart([this, name] { Note(name + ".start"); })
             .OnComplete([this, name] { Note(name + ".complete"); });
@@ -131,18 +134,21 @@ TEST_F(TweenSystemTest, CallbacksMayMakeAndKillTweensFreely) {
     std::vector<Tween> made;
     int completions = 0;
     Tween spawner;
-    spawner = tw::To([] { return 0.0f; }, [](float) {}, 1.0f, 10.0f).OnUpdate([&] {
-        // Enough tweens to grow the pool while it is being walked.
-        for (int i = 0; i < 150; ++i) {
-            const size_t n = made.size();
-            if (n >= values.size()) break;
-            made.push_back(tw::To([&values, n] { return values[n]; },
-                                  [&values, n](float v) { values[n] = v; }, 1.0f, 0.1f)
-                               .OnComplete([&] { ++completions; }));
-        }
-        for (size_t i = 0; i < made.size(); i += 3) made[i].Kill();
-        if (made.size() >= values.size()) spawner.Kill();
-    });
+    spawner = tw::To(
+                  NO_OWNER, [] { return 0.0f; }, [](float) {}, 1.0f, 10.0f)
+                  .OnUpdate([&] {
+                      // Enough tweens to grow the pool while it is being walked.
+                      for (int i = 0; i < 150; ++i) {
+                          const size_t n = made.size();
+                          if (n >= values.size()) break;
+                          made.push_back(tw::To(
+                                             NO_OWNER, [&values, n] { return values[n]; },
+                                             [&values, n](float v) { values[n] = v; }, 1.0f, 0.1f)
+                                             .OnComplete([&] { ++completions; }));
+                      }
+                      for (size_t i = 0; i < made.size(); i += 3) made[i].Kill();
+                      if (made.size() >= values.size()) spawner.Kill();
+                  });
     world.Steps(20);
     EXPECT_FALSE(spawner.IsActive());
     EXPECT_EQ(world.tweens.ActiveCount(), 0u);
@@ -239,26 +245,39 @@ TEST_F(TweenSystemTest, PausePlayAndComplete) {
     EXPECT_EQ(events[2], "u.start@15");
 }
 
-TEST_F(TweenSystemTest, KillTweensOfStopsTheTweensOfThatObject) {
+TEST_F(TweenSystemTest, KillTweensOfStopsWhatThatObjectOrComponentOwns) {
     auto* obj = world.scene.CreateObject("Obj");
+    auto* hooks = obj->AddComponent<FrameHooks>();
     auto* other = world.scene.CreateObject("Other");
     float a = 0.0f;
     float b = 0.0f;
+    float c = 0.0f;
     int calls = 0;
     auto count = [&] { ++calls; };
     auto onTransform = tw::Move(obj->transform, Vec3(1), 1.0f).OnUpdate(count);
-    auto withTarget =
-        tw::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f, obj).OnUpdate(count);
-    auto setTarget = tw::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
-                         .SetTarget(obj)
-                         .OnComplete(count);
+    auto owned = tw::To(
+                     obj, [&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f)
+                     .OnUpdate(count);
+    auto linked = tw::To(
+                      NO_OWNER, [&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
+                      .SetLink(obj)
+                      .OnComplete(count);
+    // Its component's, not the object's.
+    auto ofComponent = tw::To(
+        hooks, [&] { return c; }, [&](float v) { c = v; }, 1.0f, 1.0f);
     auto unrelated = tw::Move(other->transform, Vec3(1), 1.0f);
     world.Step();
     ASSERT_EQ(calls, 2);
     tw::KillTweensOf(obj);
-    world.Steps(40);
+    world.Steps(3);
     EXPECT_EQ(calls, 2);
-    EXPECT_FALSE(onTransform.IsActive() || withTarget.IsActive() || setTarget.IsActive());
+    EXPECT_FALSE(onTransform.IsActive() || owned.IsActive() || linked.IsActive());
+    EXPECT_TRUE(ofComponent.IsActive());
+    tw::KillTweensOf(hooks);
+    const float stopped = c;
+    world.Steps(40);
+    EXPECT_FALSE(ofComponent.IsActive());
+    EXPECT_EQ(c, stopped);
     EXPECT_EQ(other->transform.Position(), Vec3(1));
     EXPECT_FALSE(unrelated.IsActive());
 }
@@ -269,12 +288,13 @@ TEST_F(TweenSystemTest, ADestroyedTargetEndsItsTweensSilently) {
     int calls = 0;
     auto count = [&] { ++calls; };
     auto move = tw::Move(obj->transform, Vec3(5), 0.5f).OnUpdate(count).OnComplete(count);
-    auto fade = tw::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f, obj)
+    auto fade = tw::To(
+                    obj, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f)
                     .OnComplete(count);
     // Inside a sequence the child goes quietly and the rest plays on.
     auto* survivor = world.scene.CreateObject("Survivor");
     bool sequenceDone = false;
-    tw::NewSequence()
+    tw::NewSequence(NO_OWNER)
         .Append(tw::Move(obj->transform, Vec3(1), 0.2f).OnComplete(count))
         .Join(tw::Move(survivor->transform, Vec3(2), 0.2f))
         .OnComplete([&] { sequenceDone = true; });

@@ -16,6 +16,7 @@ namespace {
 using engine::Color;
 using engine::Ease;
 using engine::LoopType;
+using engine::NO_OWNER;
 using engine::Quat;
 using engine::Vec3;
 namespace tw = engine::tween;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RiseAndFall{"TwoLegsInASequence",
                     [](engine::Transform& swimmer) {
-                        tw::NewSequence()
+                        tw::NewSequence(NO_OWNER)
                             .Append(tw::LocalMoveY(swimmer, 0.0f, 1.0f).SetEase(Ease::IN_QUAD))
                             .Append(tw::LocalMoveY(swimmer, -3.0f, 1.0f).SetEase(Ease::OUT_QUAD));
                     }},
@@ -141,28 +142,35 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"FloatTo",
                 [](engine::GameObject&) {
                     level = 2.0f;
-                    tw::To([] { return level; }, [](float v) { level = v; }, -1.0f, 1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return level; }, [](float v) { level = v; }, -1.0f, 1.0f);
                     return [] { EXPECT_EQ(level, -1.0f); };
                 }},
         EndCase{"Vec3To",
                 [](engine::GameObject&) {
                     drift = Vec3(1.0f);
-                    tw::To([] { return drift; }, [](const Vec3& v) { drift = v; }, Vec3(0, 5, 0),
-                           1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return drift; }, [](const Vec3& v) { drift = v; },
+                        Vec3(0, 5, 0), 1.0f);
                     return [] { EXPECT_EQ(drift, Vec3(0, 5, 0)); };
                 }},
         EndCase{"ColorTo",
                 [](engine::GameObject&) {
                     swatch = Color{0.2f, 0.4f, 0.6f, 1.0f};
-                    tw::To([] { return swatch; }, [](const Color& c) { swatch = c; },
-                           Color{1.0f, 0.0f, 0.5f, 0.25f}, 1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return swatch; }, [](const Color& c) { swatch = c; },
+                        Color{1.0f, 0.0f, 0.5f, 0.25f}, 1.0f);
                     return [] { EXPECT_EQ(swatch, (Color{1.0f, 0.0f, 0.5f, 0.25f})); };
                 }},
         EndCase{"FadeKeepsColourChangesMadeMeanwhile",
                 [](engine::GameObject&) {
                     swatch = Color{0.2f, 0.4f, 0.6f, 1.0f};
-                    tw::Fade([] { return swatch; }, [](const Color& c) { swatch = c; }, 0.0f, 1.0f);
-                    tw::To([] { return swatch.r; }, [](float r) { swatch.r = r; }, 0.9f, 0.5f);
+                    tw::Fade(
+                        NO_OWNER, [] { return swatch; }, [](const Color& c) { swatch = c; }, 0.0f,
+                        1.0f);
+                    tw::To(
+                        NO_OWNER, [] { return swatch.r; }, [](float r) { swatch.r = r; }, 0.9f,
+                        0.5f);
                     return [] { EXPECT_EQ(swatch, (Color{0.9f, 0.4f, 0.6f, 0.0f})); };
                 }}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -173,7 +181,8 @@ TEST_F(TweenKindsTest, StartValuesAreTakenAfterTheDelay) {
         started = true;
     });
     float level2 = 1.0f;
-    tw::To([&] { return level2; }, [&](float v) { level2 = v; }, 3.0f, 1.0f)
+    tw::To(
+        NO_OWNER, [&] { return level2; }, [&](float v) { level2 = v; }, 3.0f, 1.0f)
         .SetDelay(0.5f)
         .SetRelative();
     world.Steps(5);
@@ -206,6 +215,26 @@ TEST_F(TweenKindsTest, RelativeAndBlendableMovesAddUp) {
     tw::MoveBy(t, Vec3(1, 0, 0), 0.2f).OnComplete([&] { tw::MoveBy(t, Vec3(0, 0, 2), 0.2f); });
     world.Steps(13);
     ExpectVecNear(t.Position(), Vec3(5, 11, 0));
+}
+
+// The local one adds its delta in the parent's space (a quarter turn and twice the size here)
+// beside another local one, a world one, a direct write and a parent moving meanwhile.
+TEST_F(TweenKindsTest, LocalBlendableMovesAddUpInTheParentsSpace) {
+    auto* parent = world.scene.CreateObject("Parent");
+    parent->transform.SetEulerAngles(Vec3(0, 90, 0));  // local +x points along world -z
+    parent->transform.SetLocalScale(Vec3(2.0f));
+    t.SetParent(&parent->transform, false);
+    t.SetLocalPosition(Vec3(1, 0, 0));
+    tw::LocalBlendableMoveBy(t, Vec3(1, 0, 0), 1.0f).SetEase(Ease::LINEAR);
+    tw::LocalBlendableMoveBy(&t, Vec3(0, 1, 0), 0.5f).SetEase(Ease::OUT_QUAD);
+    tw::BlendableMoveBy(t, Vec3(4, 0, 0), 1.0f).SetEase(Ease::LINEAR);  // local (0, 0, 2)
+    tw::Move(parent, Vec3(5, 0, 3), 1.0f);
+    world.Steps(15);
+    ExpectVecNear(t.LocalPosition(), Vec3(1 + 0.5f, 1, 1));
+    t.SetLocalPosition(t.LocalPosition() + Vec3(0, 0, 10));
+    world.Steps(15);
+    ExpectVecNear(t.LocalPosition(), Vec3(2, 1, 12));
+    ExpectVecNear(t.Position(), parent->transform.TransformPoint(Vec3(2, 1, 10)) + Vec3(4, 0, 0));
 }
 
 TEST_F(TweenKindsTest, JumpHopsAndEndsExactlyOnTheEndPoint) {

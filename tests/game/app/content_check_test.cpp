@@ -135,6 +135,52 @@ TEST_F(BrokenContentTest, ReportsAGameSceneTheBootWouldTripOver) {
                                   "UIManager.canvas names no object with a Canvas"}));
 }
 
+// The course templates stages copy in: a hazard the swimmer would pass through or not die on,
+// a shark the traps could not play, a gem whose box or sparkle the gem's start would change.
+TEST_F(BrokenContentTest, ReportsCourseTemplatesStagesCouldNotUse) {
+    Write("Prefabs/Obstacles/Anchor", R"({"kind": "template", "name": "Anchor",
+      "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 1, 0.3]}}]})");
+    Write("Prefabs/Obstacles/Boat", R"({"kind": "template", "name": "Boat", "tag": "Danger",
+      "children": [{"name": "Hull", "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 0.5, 3]}}]}]})");
+    Write("Prefabs/Obstacles/Buoy", R"({"kind": "template", "name": "Buoy", "tag": "Obstacles",
+      "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 0, 0.8]}}]})");
+    Write("Prefabs/Obstacles/JetSki", R"({"kind": "template", "name": "JetSki", "tag": "Danger",
+      "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 1, 2]}}]})");
+    Write("Animations/SharkBroken", R"({"kind": "controller",
+      "states": [{"name": "Armature_shark_movement"}]})");
+    Write("Prefabs/Obstacles/Shark", R"({"kind": "template", "name": "Shark", "tag": "Danger",
+      "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.6, 0.5, 2.3]}},
+        {"type": "Animator", "fields": {"controllerPath": "Animations/SharkBroken"}}]})");
+    Write("Prefabs/Gem/Gem", R"({"kind": "template", "name": "Gem",
+      "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}],
+      "children": [{"name": "sparkle", "components": [{"type": "ParticleSystem"}]}]})");
+    Write("Prefabs/Obstacles/LandingMarker", R"({"kind": "template", "name": "LandingMarker",
+      "components": [{"type": "SpriteRenderer", "fields": {"facing": 1}}]})");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Prefabs/Obstacles/Anchor",
+         {"is tagged \"Untagged\"; the swimmer dies only on \"Danger\" or \"Obstacles\"",
+          "expected a trigger BoxCollider on its root"}},
+        {"Prefabs/Obstacles/Boat", {"expected a trigger BoxCollider on its root"}},
+        {"Prefabs/Obstacles/Buoy", {"has a trigger box with no volume"}},
+        {"Prefabs/Obstacles/JetSki", {}},
+        {"Prefabs/Obstacles/Diver", {"missing"}},
+        {"Prefabs/Obstacles/Shark",
+         {"controller \"Animations/SharkBroken\" has no state \"Armature_Shark_jump\""}},
+        {"Prefabs/Gem/Gem",
+         {"expected its box centred on the root with sides of 0.4, as the gem sets it when it "
+          "starts",
+          "carries particles; the gem adds its sparkle when it starts"}},
+        {"Prefabs/Obstacles/LandingMarker",
+         {"expected a flat SpriteRenderer (it lies on the water)"}},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
+}
+
 TEST_F(BrokenContentTest, AnAssetOfAnotherKindCountsAsWrong) {
     Write("Prefabs/Water/Hard", R"({"kind": "material", "shader": "water"})");
     EXPECT_EQ(MessagesFor("Prefabs/Water/Hard"),

@@ -387,4 +387,29 @@ TEST_F(MissingScreenTest, OptionalScreensLeaveAnEmptySlotAndTheGameGoesOn) {
     EXPECT_FALSE(ui->gameplay->ActiveSelf());
 }
 
+// The world resources' preload runs after the stage manager's and before the first game, which
+// shows its stage's water; the main camera then clears to the weather's sky.
+TEST(BootWorldTest, TheWorldPreloadRunsAfterTheStagesAndTheCameraClearsToTheSky) {
+    testenv::GameTestEnv env{
+        {testenv::WorldFixtures(), testenv::StageFixtures(), testenv::ScreenFixtures()}};
+    engine::World world;
+    engine::log::Capture capture;
+    testenv::GameScene game = testenv::BuildGame(world);
+    game.camera->clearMode = engine::Camera::ClearMode::SOLID_COLOR;
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [&] { return game.AtMenu(); }, 600));
+    EXPECT_EQ(game.camera->clearMode, engine::Camera::ClearMode::SKYBOX);
+    int lastStage = -1, world3 = -1;
+    for (int i = 0; i < static_cast<int>(capture.Lines().size()); ++i) {
+        const std::string& text = capture.Lines()[i].text;
+        if (text.find("Load Raw Stage...90") != std::string::npos) lastStage = i;
+        // The fixtures' one missing world template.
+        if (text.find("Prefabs/Character/Character3") != std::string::npos) world3 = i;
+    }
+    EXPECT_GT(world3, lastStage);
+    // Loaded before the first game: the stage's water is on show.
+    ASSERT_TRUE(game.resources->water[0][2]);
+    EXPECT_TRUE(game.resources->water[0][2]->ActiveSelf());
+}
+
 }  // namespace

@@ -171,4 +171,45 @@ TEST_F(SessionTest, ThePauseScreenMarksTheSessionPaused) {
     EXPECT_EQ(world.time.timeScale, 0.0f);
 }
 
+// The world under the session: each game start applies the session's weather to sky, fog and
+// light, and the reset between runs hides the finish confetti and every rival.
+class SessionWorldTest : public ::testing::Test {
+protected:
+    testenv::GameTestEnv env{
+        {testenv::WorldFixtures(), testenv::StageFixtures(), testenv::ScreenFixtures()}};
+    engine::World world;
+    testenv::GameScene game;
+};
+
+TEST_F(SessionWorldTest, EachGameStartAppliesTheSessionsWeather) {
+    engine::Prefs().SetInt("Weather", 3);
+    ASSERT_TRUE(testenv::BootGame(world, game));
+    EXPECT_EQ(world.renderSettings.skybox.Path(), "Skybox/SkyBoxNight");
+    EXPECT_EQ(world.renderSettings.fogColor, game.resources->fogColors[2]);
+    EXPECT_FLOAT_EQ(world.renderSettings.fogDensity, 0.02f);
+    EXPECT_EQ(game.light->color, Const::LIGHT_COLOR[2]);
+
+    // A win moves the weather on; the sky changes only with the next start.
+    game.session->isGameStarted = true;
+    game.session->FinishGame(true, OBSTACLE::NONE);
+    world.Steps(2);
+    EXPECT_EQ(world.renderSettings.skybox.Path(), "Skybox/SkyBoxNight");
+    game.session->ResetGame();
+    game.session->StartRoutine(game.session->StartGame());
+    EXPECT_EQ(world.renderSettings.skybox.Path(), "Skybox/SkyBoxSunny");
+    EXPECT_EQ(game.light->color, Const::LIGHT_COLOR[0]);
+}
+
+TEST_F(SessionWorldTest, ResetHidesTheConfettiAndEveryRival) {
+    ASSERT_TRUE(testenv::BootGame(world, game));
+    ResourceManager& rm = *game.resources;
+    rm.SpawnConfetti(engine::Vec3(-10.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 5; ++i) rm.SpawnEnemy(i, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+    rm.SpawnEnemy(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+    game.session->ResetGame();
+    EXPECT_FALSE(rm.confetti->ActiveSelf());
+    for (const auto& rival : rm.enemy) EXPECT_FALSE(rival->ActiveSelf());
+    EXPECT_FALSE(rm._enemy->ActiveSelf());
+}
+
 }  // namespace

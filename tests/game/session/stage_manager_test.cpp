@@ -251,4 +251,38 @@ TEST(StageMissingTest, AMissingTemplateIsReportedAndTheMenuStillOpens) {
     for (int i = 0; i < 90; ++i) EXPECT_FALSE(game.stages->_stage[i]) << i;
 }
 
+// Under the world resources: copies live under their stage parent, and showing a stage shows
+// its water and waits for its environment, so the racers stand at the start when it ends.
+TEST(StageWorldTest, CopiesSitUnderTheStageParentAndAShowWaitsForItsEnvironment) {
+    testenv::GameTestEnv env{
+        {testenv::WorldFixtures(), testenv::StageFixtures(), testenv::ScreenFixtures()}};
+    engine::World world;
+    // Stage 14 has no template; the boot prepares stage 15 but shows nothing, so stage 15's
+    // environment (pool EASY) is not loaded yet when its prepared copy is shown.
+    engine::Prefs().SetInt("Stage", 14);
+    testenv::GameScene game;
+    ASSERT_TRUE(testenv::BootGame(world, game));
+    ResourceManager& rm = *game.resources;
+    ASSERT_TRUE(game.stages->_stage[14]);
+    EXPECT_EQ(game.stages->_stage[14]->transform.Parent(), &rm.stageParent->transform);
+    for (const auto& variant : rm._environment[0][0]) ASSERT_FALSE(variant);
+
+    game.stages->CurrentStage(15);
+    const engine::RoutineHandle show =
+        game.stages->StartRoutine(game.stages->_StartStage(game.stages->GetLatestStage()));
+    EXPECT_TRUE(show.IsRunning());  // the environment's load takes a physics step
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [&] { return !show.IsRunning(); }, 30));
+    EXPECT_TRUE(game.stages->_stage[14]->ActiveSelf());
+    EXPECT_TRUE(rm.water[0][0]->ActiveSelf());  // Stage15 is EASY
+    EXPECT_FALSE(rm.water[0][1]->ActiveSelf());
+    const int v = rm.currentVariant;
+    ASSERT_TRUE(rm._environment[0][0][v]);
+    EXPECT_TRUE(rm._environment[0][0][v]->ActiveSelf());
+    const engine::Vec3 start = rm.EnvironmentStartLine(ZONE::POOL, DIFFICULTY::EASY, v);
+    EXPECT_TRUE(rm._enemy->ActiveSelf());
+    EXPECT_NEAR(rm._enemy->transform.Position().z, start.z - 0.35f, 1e-5f);
+    EXPECT_NEAR(rm.player[0]->transform.Position().z, start.z + 0.35f, 1e-5f);
+}
+
 }  // namespace

@@ -1,0 +1,303 @@
+// The world objects' boot loading, their spawning and hiding, and the weather.
+//
+//   Boot               Preload, Init, LoadInto
+//   Racers             SpawnPlayer, SpawnEnemy and their despawns, enemyPos
+//   Water and weather  the name words, SBWater, SBSkybox, SpawnWater, ChangeWeather
+//   Confetti
+// The environments are in environment_layout.cpp.
+#include "game/world/resource_manager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/render/material_asset.h"
+#include "engine/world.h"
+#include "game/core/kvb.h"
+#include "game/core/pre_loader.h"
+#include "game/session/stage_manager.h"
+
+TL_REGISTER_COMPONENT(ResourceManager)
+
+using Enums::DIFFICULTY;
+using Enums::WEATHER;
+using Enums::ZONE;
+
+namespace {
+
+constexpr float FOG_DENSITY = 0.02f;
+
+// The session only cycles the first three weathers, whose light is in Const. These two follow
+// their skies: an overcast high light for rain, a pale low one through the haze for fog.
+constexpr std::array<engine::Vec3, 2> EXTRA_LIGHT_ROTATION = {
+    engine::Vec3(45.0f, 180.0f, 0.0f),
+    engine::Vec3(30.0f, -166.6f, 0.0f),
+};
+constexpr std::array<engine::Color, 2> EXTRA_LIGHT_COLOR = {
+    engine::Color::FromBytes(150, 158, 168, 255),
+    engine::Color::FromBytes(214, 216, 210, 255),
+};
+
+// The racer in `slot` placed and shown; null for an empty slot.
+engine::GameObject* PlaceAndShow(const engine::Ref<engine::GameObject>& slot,
+                                 const engine::Vec3& position, const engine::Quat& rotation) {
+    engine::GameObject* racer = slot.Get();
+    if (!racer) return nullptr;
+    racer->transform.SetPosition(position);
+    racer->transform.SetRotation(rotation);
+    racer->SetActive(true);
+    return racer;
+}
+
+void Hide(const engine::Ref<engine::GameObject>& object) {
+    if (object) object->SetActive(false);
+}
+
+void ParentUnder(engine::GameObject& object, const engine::Ref<engine::GameObject>& parent) {
+    if (parent) object.transform.SetParent(&parent->transform);
+}
+
+bool IsZone(ZONE z) { return z >= ZONE::POOL && z <= ZONE::RIVER; }
+bool IsDifficulty(DIFFICULTY d) { return d >= DIFFICULTY::EASY && d <= DIFFICULTY::HARD; }
+
+}  // namespace
+
+void ResourceManager::Reflect(engine::TypeBuilder<ResourceManager>& t) {
+    t.Field("mainCam", &ResourceManager::mainCam)
+        .Field("mainLight", &ResourceManager::mainLight)
+        .Field("gameParent", &ResourceManager::gameParent)
+        .Field("playerParent", &ResourceManager::playerParent)
+        .Field("stageParent", &ResourceManager::stageParent)
+        .Field("particleParent", &ResourceManager::particleParent)
+        .Field("environmentParent", &ResourceManager::environmentParent)
+        .Field("hideParental", &ResourceManager::hideParental)
+        .Field("hideInGameProcess", &ResourceManager::hideInGameProcess)
+        .Field("currentVariant", &ResourceManager::currentVariant)
+        .Field("inGameProcess", &ResourceManager::inGameProcess)
+        .Field("_enemy", &ResourceManager::_enemy)
+        .Field("enemy", &ResourceManager::enemy)
+        .Field("player", &ResourceManager::player)
+        .Field("_environment", &ResourceManager::_environment)
+        .Field("_environmentData", &ResourceManager::_environmentData)
+        .Field("water", &ResourceManager::water)
+        .Field("confetti", &ResourceManager::confetti)
+        .Field("weather", &ResourceManager::weather)
+        .Field("environment_6People", &ResourceManager::environment_6People)
+        .Field("environment_6PeopleData", &ResourceManager::environment_6PeopleData)
+        .Field("fogColors", &ResourceManager::fogColors);
+}
+
+void ResourceManager::Start() { gameObject->SetName("ResourceManager"); }
+
+// ---- Boot ------------------------------------------------------------------------------------
+
+engine::Routine ResourceManager::LoadInto(std::string path, ObjectRef& slot) {
+    co_await Quarvel::PreLoader::Load(std::move(path),
+                                      [&slot](engine::GameObject* made) { slot = made; });
+}
+
+engine::Routine ResourceManager::Preload() {
+    enemy.fill(nullptr);
+    co_await Init();
+
+    co_await LoadInto(std::string(Const::PARTICLE_PATH) + "Confetti", confetti);
+    for (int n = 1; n <= static_cast<int>(enemy.size()); ++n)
+        co_await LoadInto(std::string(Const::ENEMY_PATH) + std::to_string(n), enemy[n - 1]);
+    co_await LoadInto(std::string(Const::ENEMY_PATH) + "1", _enemy);
+
+    // The rivals' controllers are taken here once the rival swimmers land.
+    if (confetti) {
+        ParentUnder(*confetti, environmentParent);
+        confetti->SetActive(false);
+    }
+
+    for (int n = 1; n <= Const::MAX_SKIN; ++n) {
+        co_await LoadInto(std::string(Const::PLAYER_PATH) + std::to_string(n), player[n - 1]);
+        if (player[n - 1]) ParentUnder(*player[n - 1], playerParent);
+        // The first five characters get a controller (taken here once the swim controller
+        // lands); the frame each waits keeps the boot's pacing when it does.
+        if (n - 1 <= 4) co_await engine::NextFrame();
+    }
+
+    for (int w = 1; w <= Const::MAX_WEATHER; ++w) {
+        const std::string path =
+            std::string(Const::WEATHER_PATH) + SBSkybox(static_cast<WEATHER>(w));
+        engine::MaterialSlot& slot = this->weather[w - 1];
+        slot = engine::MaterialSlot();
+        // Anything but a material at the path leaves the slot empty.
+        if (auto material = engine::LoadMaterialAsset(path)) {
+            slot.SetPath(path);
+            slot.Set(std::move(material));
+        }
+    }
+
+    for (int z = 1; z <= Const::MAX_ZONE; ++z)
+        for (int d = 0; d < Const::TOTAL_DIFFICULTY; ++d)
+            co_await LoadInto(std::string(Const::RESOURCES_PATH) + "Water/" +
+                                  SBWater(static_cast<ZONE>(z), static_cast<DIFFICULTY>(d)),
+                              water[z - 1][d]);
+}
+
+engine::Routine ResourceManager::Init() {
+    co_await engine::NextPhysicsStep();
+    engine::GameObject* host = gameObject->GetScene().CreateObject(
+        "InGameProcess", gameParent ? &gameParent->transform : nullptr);
+    inGameProcess = host;
+    if (hideInGameProcess) host->SetHiddenFromListing(true);
+    if (hideParental && gameParent) gameParent->SetHiddenFromListing(true);
+}
+
+// ---- Racers ----------------------------------------------------------------------------------
+
+engine::GameObject* ResourceManager::SpawnPlayer(int skin, const engine::Transform& trans) {
+    return SpawnPlayer(skin, trans.Position(), trans.Rotation());
+}
+
+engine::GameObject* ResourceManager::SpawnPlayer(int, const engine::Vec3& vec,
+                                                 const engine::Quat& rot) {
+    DespawnPlayer();
+    return PlaceAndShow(player[0], vec, rot);
+}
+
+void ResourceManager::DespawnPlayer() {
+    for (const ObjectRef& character : player) Hide(character);
+}
+
+void ResourceManager::DespawnPlayer(int skin) {
+    if (skin >= 1 && skin <= Const::MAX_SKIN) Hide(player[skin - 1]);
+}
+
+engine::GameObject* ResourceManager::SpawnEnemy(const engine::Transform& trans) {
+    DespawnEnemy();
+    return SpawnEnemy(trans.Position(), trans.Rotation());
+}
+
+engine::GameObject* ResourceManager::SpawnEnemy(const engine::Vec3& vec, const engine::Quat& rot) {
+    return PlaceAndShow(_enemy, vec, rot);
+}
+
+engine::GameObject* ResourceManager::SpawnEnemy(int index, const engine::Transform& trans) {
+    return SpawnEnemy(index, trans.Position(), trans.Rotation());
+}
+
+engine::GameObject* ResourceManager::SpawnEnemy(int index, const engine::Vec3& vec,
+                                                const engine::Quat& rot) {
+    if (index < 0 || index >= static_cast<int>(enemy.size())) return nullptr;
+    return PlaceAndShow(enemy[index], vec, rot);
+}
+
+void ResourceManager::DespawnEnemy() {
+    for (const ObjectRef& rival : enemy) Hide(rival);
+    Hide(_enemy);
+}
+
+float ResourceManager::enemyPos(int index) {
+    static constexpr std::array<float, 5> LANES = {-0.7f, 0.0f, 0.7f, 3.6f, 4.3f};
+    return index >= 0 && index < static_cast<int>(LANES.size()) ? LANES[index] : 0.0f;
+}
+
+// ---- Water and weather -----------------------------------------------------------------------
+
+std::string ResourceManager::ZoneWord(ZONE zone) {
+    switch (zone) {
+        case ZONE::POOL:
+            return "Pool";
+        case ZONE::RIVER:
+            return "River";
+        case ZONE::OCEAN:
+            return "Ocean";
+    }
+    return "";
+}
+
+std::string ResourceManager::DifficultyWord(DIFFICULTY diff) {
+    switch (diff) {
+        case DIFFICULTY::EASY:
+            return "Easy";
+        case DIFFICULTY::NORMAL:
+            return "Normal";
+        case DIFFICULTY::HARD:
+            return "Hard";
+    }
+    return "";
+}
+
+std::string ResourceManager::SBWater(ZONE z, DIFFICULTY d) {
+    // The river's water names are the bare difficulty words.
+    return (z == ZONE::RIVER ? "" : ZoneWord(z)) + DifficultyWord(d);
+}
+
+std::string ResourceManager::SBSkybox(WEATHER w) {
+    switch (w) {
+        case WEATHER::SUNNY:
+            return "SkyBoxSunny";
+        case WEATHER::EVENING:
+            return "SkyBoxEvening";
+        case WEATHER::NIGHT:
+            return "SkyBoxNight";
+        case WEATHER::RAIN:
+            return "SkyBoxRain";
+        case WEATHER::FOG:
+            return "SkyBoxFog";
+        case WEATHER::NONE:
+            break;
+    }
+    return "SkyBox";
+}
+
+engine::GameObject* ResourceManager::SpawnWater(ZONE zone, int index) {
+    DespawnWater();
+    StageManager* stages = StageManager::Instance();
+    // A stage without a descriptor, or one naming no difficulty, shows no water.
+    const StageData* data = stages && index >= 0 && index < Const::MAX_STAGE
+                                ? stages->_stageData[index].Get()
+                                : nullptr;
+    if (!data || !IsZone(zone) || !IsDifficulty(data->stageDiff)) return nullptr;
+    engine::GameObject* surface =
+        water[Enums::ZoneIndex(zone)][static_cast<int>(data->stageDiff)].Get();
+    if (surface) surface->SetActive(true);
+    return surface;
+}
+
+void ResourceManager::DespawnWater() {
+    for (const auto& row : water)
+        for (const ObjectRef& surface : row)
+            if (surface && surface->ActiveSelf()) surface->SetActive(false);
+}
+
+void ResourceManager::ChangeWeather(WEATHER w) {
+    engine::RenderSettings& settings = engine::World::Current().renderSettings;
+    const int slot = Enums::WeatherIndex(w);
+    const bool known = slot >= 0 && slot < Const::MAX_WEATHER;
+    if (known) {
+        settings.skybox = this->weather[slot];
+        if (slot < static_cast<int>(fogColors.size())) settings.fogColor = fogColors[slot];
+    }
+    settings.fogDensity = FOG_DENSITY;
+    // No weather (NONE or a value past FOG) leaves the light as it is.
+    if (!known || !mainLight) return;
+    const int lit = static_cast<int>(Const::LIGHT_COLOR.size());
+    mainLight->color = slot < lit ? Const::LIGHT_COLOR[slot] : EXTRA_LIGHT_COLOR[slot - lit];
+    mainLight->transform->SetLocalEulerAngles(slot < lit ? Const::LIGHT_ROTATION[slot]
+                                                         : EXTRA_LIGHT_ROTATION[slot - lit]);
+}
+
+// ---- Confetti --------------------------------------------------------------------------------
+
+void ResourceManager::SpawnConfetti(const engine::Vec3& vec) {
+    if (!confetti) return;
+    confetti->transform.SetPosition(vec);
+    confetti->SetActive(true);
+}
+
+void ResourceManager::SpawnConfetti(ZONE z, DIFFICULTY d, int var) {
+    const engine::Vec3 finish = EnvironmentFinishLine(z, d, var);
+    KVB::Log(fmt::format("({}, {}, {})", finish.x, finish.y, finish.z));
+    SpawnConfetti(finish);
+}
+
+void ResourceManager::SpawnConfetti(DIFFICULTY d, int var) {
+    SpawnConfetti(EnvironmentFinishLine(d, var));
+}
+
+void ResourceManager::DespawnConfetti() { Hide(confetti); }
