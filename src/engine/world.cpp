@@ -26,6 +26,7 @@ World::World()
                                 .audio = &audio}),
       previous_(CurrentWorld()) {
     CurrentWorld() = this;
+    SetOwnerlessTweenHost(&tweens);
     // Registering again replaces, so each World starts from the engine's own kinds even after a
     // test swapped one in the process database.
     RegisterEngineAssetKinds(Assets());
@@ -35,6 +36,7 @@ World::~World() {
     scene.DestroyAllNow();
     routines.StopAll();
     CurrentWorld() = previous_;
+    SetOwnerlessTweenHost(previous_ ? &previous_->tweens : nullptr);
 }
 
 World& World::Current() {
