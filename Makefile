@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan bench contact-sheet deps build-release build-dev build-asan format clean
+.PHONY: play test test-asan bench contact-sheet environments deps build-release build-dev build-asan format clean
 
 JOBS ?= $(shell nproc)
 
@@ -29,6 +29,10 @@ test-asan: build-asan
 
 bench: build-release
 	./build/release/bench/tideline_bench
+
+# Rewrites content/Prefabs/Environment from tools/envgen's recipe and tools/courses/courses.txt.
+environments: build-dev
+	./build/dev/tools/envgen/tideline_envgen content/Prefabs/Environment
 
 contact-sheet: build-release
 	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline $(OUT)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders every character, rival, sky, water surface, course object and effect with
-# `tideline view --screenshot` into one folder outside the repository, for review.
+# Renders every character, rival, sky, water surface, course object and effect with `tideline
+# view --screenshot` into one folder outside the repository, for review; and every environment
+# twice: as the racer's camera sees it a little way down the course (its water, a swimmer in the
+# lane, a sunny sky, sun and fog) and from high behind the start.
 #   contact_sheet.sh TIDELINE_BINARY [OUTPUT_DIR]   (default: $HOME/tideline-contact-sheet)
 set -euo pipefail
 tideline=$1
@@ -25,6 +27,18 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 failed=0
+shoot() {  # NAME AFTER ARGS...
+    local png="$out/$1.png" after=$2
+    shift 2
+    if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
+        --after "$after" view "$@" >"$out/.last.log" 2>&1; then
+        echo "wrote $png"
+    else
+        echo "FAILED $1 (see $out/.last.log)"
+        failed=1
+    fi
+}
+
 for p in "${paths[@]}"; do
     png="$out/$(echo "$p" | tr '/' '_').png"
     # Splashes and bursts are caught while they fly; the confetti once it has spread.
@@ -34,16 +48,32 @@ for p in "${paths[@]}"; do
         *) after=1 ;;
     esac
     # Course objects ride the water as they do in a race.
-    water=()
     case $p in
-        Prefabs/Obstacles/* | Prefabs/Gem/*) water=(--water) ;;
+        Prefabs/Obstacles/* | Prefabs/Gem/*) shoot "$(basename "$png" .png)" "$after" "$p" --water ;;
+        *) shoot "$(basename "$png" .png)" "$after" "$p" ;;
     esac
-    if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
-        --after "$after" view "${water[@]}" "$p" >"$out/.last.log" 2>&1; then
-        echo "wrote $png"
+done
+
+# The racer 30 units into the course; its camera at the offset and angles the game gives it
+# (six-swimmer races look down from above, at the player's lane 2.9 along z).
+sunny=(--with Skybox/SkyBoxSunny "--light=#fff4d6,71.827,-139.333,-118.756" "--fog=#b8dcf0,0.02")
+for f in "$here"/content/Prefabs/Environment/*.json; do
+    [ -f "$f" ] || continue
+    name=$(basename "$f" .json)
+    [[ $name =~ ^Environment(Pool|Ocean|River)(Easy|Normal|Hard)(6People)?[0-9]+$ ]] || continue
+    zone=${BASH_REMATCH[1]} difficulty=${BASH_REMATCH[2]} six=${BASH_REMATCH[3]}
+    water=$zone$difficulty
+    [ "$zone" = River ] && water=$difficulty  # the river's water has the bare difficulty name
+    if [ -n "$six" ]; then
+        swimmer=-30,-1,2.9,-90 camera=-30.13,4.57,2.97,75,-90,0,85
     else
-        echo "FAILED $p (see $out/.last.log)"
-        failed=1
+        swimmer=-30,-1,0,-90 camera=-27.35,1.57,1,31.215,-108.68,0,70
     fi
+    shoot "Prefabs_Environment_${name}_race" 1 "Prefabs/Environment/$name" \
+        --with "Prefabs/Water/$water" --with "Prefabs/Character/Character1@$swimmer" \
+        "${sunny[@]}" "--camera=$camera"
+    # From high behind the start, down the whole course.
+    shoot "Prefabs_Environment_${name}_overview" 1 "Prefabs/Environment/$name" \
+        --with "Prefabs/Water/$water" "${sunny[@]:0:3}" "--camera=40,60,40,20,-104,0,60"
 done
 exit $failed

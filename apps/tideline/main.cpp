@@ -73,8 +73,15 @@ int main(int argc, char** argv) {
         ->required();
     view->add_option("--screenshot", window.screenshot, "Write a PNG of the view, then exit");
     view->add_option("--after", window.after, "Seconds before the screenshot is taken");
-    view->add_flag("--water", window.viewOnWater,
+    view->add_flag("--water", window.viewExtras.onWater,
                    "Show it on pool water at the game's water line (hazards, gems, stages)");
+    view->add_option(
+        "--with", window.viewExtras.with,
+        "Also show a template (as authored, or at PATH@x,y,z[,yaw]) or a sky material; repeatable");
+    view->add_option("--camera", window.viewExtras.camera,
+                     "Fixed camera instead of the orbit: x,y,z,pitch,yaw,roll[,fov]");
+    view->add_option("--light", window.viewExtras.light, "The sun: #rrggbb,pitch,yaw,roll");
+    view->add_option("--fog", window.viewExtras.fog, "Exponential-squared fog: #rrggbb,density");
 #endif
     auto* checkContent = app.add_subcommand(
         "check-content",

@@ -85,7 +85,7 @@ int RunDesktopWindow(const WindowOptions& options) {
             code = RunRenderBench(*window, *renderer, world, options.screenshot);
         } else if (!options.view.empty()) {
             code = RunViewTool(*window, *renderer, controllers, world, options.view,
-                               options.viewOnWater, loop);
+                               options.viewExtras, loop);
         } else {
             game::Boot(world);
             code = RunFrameLoop(*window, *renderer, controllers, world, loop);

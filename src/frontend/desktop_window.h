@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "frontend/view_extras.h"
+
 namespace frontend {
 
 struct WindowOptions {
@@ -17,9 +19,7 @@ struct WindowOptions {
     bool benchRender = false;
     // Show this template, material or controller of the resource folder instead of the game.
     std::string view;
-    // Put the viewed template on pool water at the game's water line (hazards, gems and stages
-    // ride there).
-    bool viewOnWater = false;
+    ViewExtras viewExtras;
 };
 
 // Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display

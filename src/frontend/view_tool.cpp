@@ -237,7 +237,14 @@ std::shared_ptr<const engine::Material> DefaultSky() {
 }  // namespace
 
 int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
-                engine::World& world, const std::string& rawPath, bool onWater, LoopOptions loop) {
+                engine::World& world, const std::string& rawPath, const ViewExtras& extras,
+                LoopOptions loop) {
+    std::string setupError;
+    const std::optional<ViewSetup> setup = ParseViewExtras(extras, setupError);
+    if (!setup) {
+        engine::log::Error(setupError);
+        return 2;
+    }
     std::string path = rawPath;
     if (path.ends_with(".json")) path.resize(path.size() - 5);
 
@@ -281,17 +288,55 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
         subject.frame = BoundsOf(*subject.root);
         subject.pitch = 22.0f;
         AddWaterBackdrop(world, subject.root->transform.Position());
-    } else if (onWater && kind != "sprite") {
+    } else if (extras.onWater && kind != "sprite") {
         AddWaterBackdrop(world, Vec3(0.0f));  // at the water line itself
     }
 
+    // What is shown beside the subject (the water a course is raced on, the sky of a weather)
+    // stands as authored and takes no part in the framing.
+    std::vector<engine::GameObject*> beside;
+    for (const ViewBeside& extra : setup->beside) {
+        const auto extraAsset = engine::Assets().LoadAny(extra.path, ".json");
+        const auto* extraMaterial =
+            extraAsset && extraAsset->Kind() == "material"
+                ? &static_cast<const engine::MaterialAsset&>(*extraAsset).material
+                : nullptr;
+        if (extraAsset && extraAsset->Kind() == "template") {
+            engine::GameObject* copy =
+                engine::Instantiate(world.scene, static_cast<const engine::Template&>(*extraAsset));
+            if (extra.position) {
+                copy->transform.SetPosition(*extra.position);
+                copy->transform.SetEulerAngles({0, extra.yaw, 0});
+            }
+            beside.push_back(copy);
+        } else if (extraMaterial && (*extraMaterial)->shader == engine::ShaderKind::SKY) {
+            world.renderSettings.skybox.Set(*extraMaterial);
+        } else {
+            engine::log::Error("--with \"" + extra.path + "\" is not a template or a sky material");
+            return 2;
+        }
+    }
+
     // The view tool's camera is the only one.
+    for (engine::GameObject* root : beside)
+        for (engine::Camera* c : root->GetComponentsInChildren<engine::Camera>(true))
+            c->SetEnabled(false);
     for (engine::Camera* c : subject.root->GetComponentsInChildren<engine::Camera>(true))
         c->SetEnabled(false);
     if (world.scene.FindAllActive<engine::Light>().empty()) {
         engine::GameObject* sun = world.scene.CreateObject("ViewLight");
         sun->AddComponent<engine::Light>();
         sun->transform.SetEulerAngles({50, -30, 0});
+    }
+    if (setup->sun) {
+        engine::Light* sun = world.scene.FindAllActive<engine::Light>().front();
+        sun->color = setup->sun->color;
+        sun->transform->SetEulerAngles(setup->sun->euler);
+    }
+    if (setup->fog) {
+        world.renderSettings.fog = true;
+        world.renderSettings.fogColor = setup->fog->color;
+        world.renderSettings.fogDensity = setup->fog->density;
     }
     if (!world.renderSettings.skybox.Assigned() && world.renderSettings.skybox.Path().empty())
         world.renderSettings.skybox.Set(DefaultSky());
@@ -324,6 +369,15 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     orbit.FrameBox(framed, camera->fieldOfView, world.screen.Aspect());
     camera->nearClip = std::max(0.01f, orbit.distance * 0.02f);
     camera->farClip = std::max(1000.0f, orbit.distance * 50.0f);
+    // A fixed camera (a racer's) replaces the orbit.
+    const bool orbiting = !setup->camera;
+    if (setup->camera) {
+        camera->fieldOfView = setup->camera->fieldOfView;
+        camera->nearClip = 0.3f;
+        camera->farClip = 1000.0f;
+        cameraObject->transform.SetPosition(setup->camera->position);
+        cameraObject->transform.SetEulerAngles(setup->camera->euler);
+    }
 
     engine::Animator* animator = (screenElement ? screenElement : subject.root)
                                      ->GetComponentInChildren<engine::Animator>(true);
@@ -373,7 +427,7 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     engine::Animator* screenAnimator = screenElement ? animator : nullptr;
     double finishedFor = 0.0;
     loop.beforeFrame = [&](double seconds) {
-        orbit.Update(seconds, *camera);
+        if (orbiting) orbit.Update(seconds, *camera);
         if (screenAnimator && screenAnimator->NormalizedTime() >= 1.0f) {
             finishedFor += seconds;
             if (finishedFor > 0.6) {
@@ -389,7 +443,7 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
                 effect->Play();
         }
     };
-    orbit.Update(0.0, *camera);
+    if (orbiting) orbit.Update(0.0, *camera);
     return RunFrameLoop(window, renderer, controllers, world, loop);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/frame_loop.h"
+#include "frontend/view_extras.h"
 
 namespace engine {
 class World;
@@ -20,10 +21,11 @@ class GlRenderer;
 class SdlWindow;
 
 // Puts what `path` names into `world` (with a light and a sky when it brings none, and a camera
-// framing it) and runs the frame loop. `onWater` adds a pool surface at the game's water line
-// under a template placed as authored (effects, sprites and screen elements get water anyway).
-// Exit code: 0, 1 when a screenshot fails, 2 when the path names nothing viewable.
+// framing it), adds the extras (`onWater`: a pool surface at the game's water line under a template placed
+// as authored), and runs the frame loop. Exit code: 0, 1 when a screenshot
+// fails, 2 when the path or an extra names nothing viewable or an extra is malformed.
 int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
-                engine::World& world, const std::string& path, bool onWater, LoopOptions loop);
+                engine::World& world, const std::string& path, const ViewExtras& extras,
+                LoopOptions loop);
 
 }  // namespace frontend

@@ -38,7 +38,8 @@ void SoundPlayer::Play() {
     main_ = audio.Play(clip, MainParams());
 }
 
-void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale) {
+void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale,
+                              float pitchScale) {
     AudioSystem* system = AudioOf(*this);
     if (!CanPlay("PlayOneShot") || !system) return;
     if (!oneShot) {
@@ -48,7 +49,8 @@ void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float vo
     AudioSystem& audio = *system;
     // Ended one-shots are dropped here so a player firing many of them stays small.
     std::erase_if(oneShots_, [&](const OneShot& s) { return !audio.IsPlaying(s.voice); });
-    OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f};
+    OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f,
+                 std::isfinite(pitchScale) && pitchScale > 0.0f ? pitchScale : 1.0f};
     shot.voice = audio.Play(std::move(oneShot), OneShotParams(shot));
     if (shot.voice != NO_VOICE) oneShots_.push_back(shot);
 }
@@ -109,7 +111,7 @@ void SoundPlayer::OnDestroy() { Stop(); }
 VoiceParams SoundPlayer::MainParams() const { return {volume_, pitch_, loop_, mute_}; }
 
 VoiceParams SoundPlayer::OneShotParams(const OneShot& shot) const {
-    return {volume_ * shot.volumeScale, pitch_, false, mute_};
+    return {volume_ * shot.volumeScale, pitch_ * shot.pitchScale, false, mute_};
 }
 
 void SoundPlayer::Apply() {

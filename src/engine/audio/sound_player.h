@@ -28,9 +28,12 @@ public:
     // Restarts the main voice from the beginning of `clip`. Refused (with a warning) while the
     // player is disabled or inactive, or when there is no clip.
     void Play();
-    // An extra voice of `oneShot` at volume × `volumeScale`, with the current pitch and mute,
-    // never looping; the main voice keeps playing.
-    void PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale = 1.0f);
+    // An extra voice of `oneShot` at volume × `volumeScale` and pitch × `pitchScale`, with the
+    // current mute, never looping; the main voice keeps playing. The scales stay with the voice,
+    // so later volume and pitch changes reach it scaled; a pitch scale that is not a positive
+    // number counts as 1.
+    void PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale = 1.0f,
+                     float pitchScale = 1.0f);
     // Stops the main voice and every one-shot.
     void Stop();
     // Whether the main voice is playing (one-shots do not count).
@@ -70,6 +73,7 @@ private:
     struct OneShot {
         VoiceId voice = NO_VOICE;
         float volumeScale = 1.0f;
+        float pitchScale = 1.0f;
     };
 
     VoiceParams MainParams() const;

@@ -2,8 +2,13 @@
 #include "game/app/content_check.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/controller_asset.h"
@@ -13,6 +18,7 @@
 #include "engine/render/material_asset.h"
 #include "game/app/game_boot.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/constants.h"
 
 namespace game {
 
@@ -20,6 +26,20 @@ namespace {
 
 // Sides of the gem's trigger cube, which its component sets when the gem starts.
 constexpr float GEM_BOX_SIZE = 0.4f;
+// "Prefabs/Environment/EnvironmentPoolEasy1" ... and the six-swimmer
+// "Prefabs/Environment/EnvironmentOceanEasy6People1" ..., in zone, difficulty, variant order.
+std::vector<std::string> EnvironmentPaths(bool sixSwimmers) {
+    std::vector<std::string> paths;
+    const std::string folder(Const::ENVIRONMENT_PATH);
+    for (const char* zone : {"Pool", "Ocean", "River"}) {
+        if (sixSwimmers && std::string_view(zone) != "Ocean") continue;
+        for (const char* difficulty : {"Easy", "Normal", "Hard"})
+            for (int v = 1; v <= Const::MAX_ENVIRONMENT_VARIANT; ++v)
+                paths.push_back(folder + "Environment" + zone + difficulty +
+                                (sixSwimmers ? "6People" : "") + std::to_string(v));
+    }
+    return paths;
+}
 
 std::vector<RequiredContent> BuildRequiredList() {
     std::vector<RequiredContent> list;
@@ -58,6 +78,10 @@ std::vector<RequiredContent> BuildRequiredList() {
     add("Prefabs/Obstacles/", {"LandingMarker"}, ContentRole::MARKER);
     add("Prefabs/Obstacles/", {"SharkFin"}, ContentRole::PROP);
     add("Prefabs/Gem/", {"Gem"}, ContentRole::GEM);
+    for (const std::string& path : EnvironmentPaths(false))
+        list.push_back({path, ContentRole::ENVIRONMENT});
+    for (const std::string& path : EnvironmentPaths(true))
+        list.push_back({path, ContentRole::SIX_SWIMMER_ENVIRONMENT});
     return list;
 }
 
@@ -288,6 +312,110 @@ void CheckScene(const std::string& path, const engine::Template& t,
         problems.push_back({path, "UIManager.canvas names no object with a Canvas"});
 }
 
+// --- Environments ------------------------------------------------------------------------------
+
+// Where racers are, relative to the start point, along world z: solo and duel, or six-swimmer.
+constexpr std::array<float, 3> ORDINARY_LANES = {-0.35f, 0.0f, 0.35f};
+constexpr std::array<float, 6> SIX_SWIMMER_LANES = {-0.7f, 0.0f, 0.7f, 2.9f, 3.6f, 4.3f};
+// A swimmer's pivot swimming, diving and at the top of a jump: it may cross the finish at any.
+constexpr std::array<float, 3> SWIMMER_HEIGHTS = {-1.45f, -1.0f, 2.0f};
+
+// Object placements of a template in its root's frame (the root's own position left out: an
+// environment is shown at the origin).
+std::vector<engine::Mat4> RootSpacePlacements(const engine::Template& t) {
+    std::vector<engine::Mat4> out;
+    for (const engine::TemplateObject& o : t.Objects()) {
+        const engine::Mat4 local =
+            glm::translate(engine::Mat4(1.0f), o.parent < 0 ? engine::Vec3(0.0f) : o.position) *
+            glm::mat4_cast(o.rotation) * glm::scale(engine::Mat4(1.0f), o.scale);
+        out.push_back(o.parent < 0 ? local : out[static_cast<size_t>(o.parent)] * local);
+    }
+    return out;
+}
+
+// The object a reference field names, or none.
+std::optional<int> Referenced(const engine::Template& t, const engine::TemplateComponent& c,
+                              std::string_view field) {
+    const engine::Json* value = FieldValue(c, field);
+    if (!value || !value->is_string()) return std::nullopt;
+    const engine::TemplateReference* ref = t.FindReference(value->get<std::string>());
+    if (!ref || ref->object < 0) return std::nullopt;
+    return ref->object;
+}
+
+const engine::TemplateComponent* ComponentOf(const engine::TemplateObject& o,
+                                             std::string_view type) {
+    for (const engine::TemplateComponent& c : o.components)
+        if (c.type->Name() == type) return &c;
+    return nullptr;
+}
+
+engine::Vec3 VecField(const engine::TemplateComponent& c, std::string_view name,
+                      engine::Vec3 fallback) {
+    const engine::Json* v = FieldValue(c, name);
+    if (!v || !v->is_array() || v->size() != 3) return fallback;
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+}
+
+std::string Describe(const engine::Vec3& v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", v.x, v.y, v.z);
+    return text;
+}
+
+// The start and finish of an environment, in its root's frame.
+struct Course {
+    engine::Vec3 start{0.0f};
+    engine::Vec3 finish{0.0f};
+};
+
+// Problems of an environment template; its course when start and finish can be found.
+std::optional<Course> CheckEnvironment(const std::string& path, const engine::Template& t,
+                                       bool sixSwimmers, std::vector<ContentProblem>& problems) {
+    const auto& objects = t.Objects();
+    const engine::TemplateComponent* environment = ComponentOf(objects.front(), "Environment");
+    if (!environment) {
+        problems.push_back({path, "has no Environment on its root"});
+        return std::nullopt;
+    }
+    const auto spawn = Referenced(t, *environment, "playerSpawn");
+    const auto finish = Referenced(t, *environment, "finishLine");
+    const auto board = Referenced(t, *environment, "stageText");
+    if (!spawn) problems.push_back({path, "Environment names no playerSpawn"});
+    if (!finish) problems.push_back({path, "Environment names no finishLine"});
+    if (!board) problems.push_back({path, "Environment names no stageText"});
+    if (!spawn || !finish) return std::nullopt;
+
+    const std::vector<engine::Mat4> placements = RootSpacePlacements(t);
+    const Course course{engine::Vec3(placements[static_cast<size_t>(*spawn)][3]),
+                        engine::Vec3(placements[static_cast<size_t>(*finish)][3])};
+    const engine::TemplateComponent* box =
+        ComponentOf(objects[static_cast<size_t>(*finish)], "BoxCollider");
+    const engine::Json* trigger = box ? FieldValue(*box, "isTrigger") : nullptr;
+    if (!box || !trigger || !trigger->is_boolean() || !trigger->get<bool>()) {
+        problems.push_back({path, "the finishLine object has no trigger BoxCollider"});
+        return course;
+    }
+    // Every lane of the format at the finish's x, at every height a swimmer may cross at.
+    const engine::Vec3 center = VecField(*box, "center", engine::Vec3(0.0f));
+    const engine::Vec3 half = VecField(*box, "size", engine::Vec3(1.0f)) * 0.5f;
+    const engine::Mat4 toBox = glm::inverse(placements[static_cast<size_t>(*finish)]);
+    const auto lanes = sixSwimmers
+                           ? std::vector<float>(SIX_SWIMMER_LANES.begin(), SIX_SWIMMER_LANES.end())
+                           : std::vector<float>(ORDINARY_LANES.begin(), ORDINARY_LANES.end());
+    for (const float lane : lanes)
+        for (const float y : SWIMMER_HEIGHTS) {
+            const engine::Vec3 at(course.finish.x, y, course.start.z + lane);
+            const engine::Vec3 local = engine::Vec3(toBox * engine::Vec4(at, 1.0f)) - center;
+            if (std::abs(local.x) > half.x || std::abs(local.y) > half.y ||
+                std::abs(local.z) > half.z) {
+                problems.push_back({path, "the finish trigger misses a racer at " + Describe(at)});
+                return course;
+            }
+        }
+    return course;
+}
+
 void CheckRole(const RequiredContent& required, const engine::Asset& asset,
                std::vector<ContentProblem>& problems) {
     const std::string& path = required.path;
@@ -337,6 +465,11 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
         case ContentRole::MARKER:
             if (!HasFlatSprite(*t))
                 problems.push_back({path, "expected a flat SpriteRenderer (it lies on the water)"});
+            break;
+        case ContentRole::ENVIRONMENT:
+        case ContentRole::SIX_SWIMMER_ENVIRONMENT:
+            CheckEnvironment(path, *t, required.role == ContentRole::SIX_SWIMMER_ENVIRONMENT,
+                             problems);
             break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.
@@ -390,6 +523,43 @@ std::vector<ContentProblem> CheckRequired(const RequiredContent& required) {
     return problems;
 }
 
+namespace {
+
+// Variants of one zone and difficulty must share the course, so a stage fits whichever is drawn.
+void CheckSharedCourses(std::vector<ContentProblem>& problems) {
+    for (const bool six : {false, true}) {
+        const std::vector<std::string> paths = EnvironmentPaths(six);
+        for (size_t first = 0; first < paths.size(); first += Const::MAX_ENVIRONMENT_VARIANT) {
+            std::optional<Course> reference;
+            std::string referenceName;
+            for (size_t v = first; v < first + Const::MAX_ENVIRONMENT_VARIANT; ++v) {
+                const auto t = engine::Assets().Load<engine::Template>(paths[v]);
+                std::vector<ContentProblem> ignored;  // reported by the required check
+                const auto course = t ? CheckEnvironment(paths[v], *t, six, ignored) : std::nullopt;
+                if (!course) continue;
+                if (!reference) {
+                    reference = course;
+                    referenceName = paths[v].substr(paths[v].rfind('/') + 1);
+                    continue;
+                }
+                const auto differs = [](const engine::Vec3& a, const engine::Vec3& b) {
+                    return glm::length(a - b) > 1e-3f;
+                };
+                for (const auto& [name, mine, theirs] :
+                     {std::tuple{"playerSpawn", course->start, reference->start},
+                      std::tuple{"finishLine", course->finish, reference->finish}})
+                    if (differs(mine, theirs))
+                        problems.push_back({paths[v], std::string(name) + " is at " +
+                                                          Describe(mine) + ", " + referenceName +
+                                                          "'s at " + Describe(theirs) +
+                                                          ": variants must share the course"});
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<ContentProblem> CheckContent() {
     std::vector<ContentProblem> problems;
     for (const engine::AssetDatabase::Listing& listing : engine::Assets().ListAll()) {
@@ -404,6 +574,7 @@ std::vector<ContentProblem> CheckContent() {
     for (const RequiredContent& required : RequiredContentList())
         for (ContentProblem& problem : CheckRequired(required))
             problems.push_back(std::move(problem));
+    CheckSharedCourses(problems);
     return problems;
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/pre_loader.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
+#include "game/world/audio_manager.h"
 #include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(UIManager)
@@ -120,6 +121,8 @@ engine::Routine UIManager::Preload() {
     for (int pair = 0; pair < 5; ++pair) co_await engine::NextPhysicsStep();
 
     // The managers' preloads, one after the other, each hosted by its own manager.
+    if (AudioManager* sound = AudioManager::Instance())
+        co_await sound->StartRoutine(sound->Preload());
     if (GameManager* session = GameManager::Instance())
         co_await session->StartRoutine(session->Preload());
     if (StageManager* stages = StageManager::Instance())

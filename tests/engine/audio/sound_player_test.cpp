@@ -112,6 +112,13 @@ TEST_F(SoundPlayerTest, CallSequencesAgainstTheRecord) {
          },
          {{"music", 1, 2, false, false}, {"splash", 1, 2, false, false}},
          {{"music", 1, 0.5f, false, false}, {"splash", 1, 0.5f, false, false}}},
+        {"a one-shot's pitch scale rides on the player's pitch; a bad scale counts as 1",
+         [](SoundPlayer& p, auto& t) {
+             p.SetPitch(2), p.PlayOneShot(t.splash, 1, 1.1f), p.PlayOneShot(t.splash, 1, -2),
+                 p.SetPitch(0.5f);
+         },
+         {{"splash", 1, 2.2f, false, false}, {"splash", 1, 2, false, false}},
+         {{"splash", 1, 0.55f, false, false}, {"splash", 1, 0.5f, false, false}}},
         {"volume change keeps each one-shot's scale",
          [](SoundPlayer& p, auto& t) {
              p.SetVolume(0.5f), p.Play(), p.PlayOneShot(t.splash, 0.5f), p.SetVolume(0.8f);

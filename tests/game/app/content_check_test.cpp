@@ -181,6 +181,55 @@ TEST_F(BrokenContentTest, ReportsCourseTemplatesStagesCouldNotUse) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
 }
 
+// An environment as the game needs it, with the finish at `finishX` and a trigger box of
+// `boxSize` (z across the lanes) around it.
+std::string Environment(double finishX, const char* boxSize) {
+    return std::string(R"({"kind": "template", "name": "Course",
+      "components": [{"type": "Environment", "fields": {"stageText": "Board",
+        "playerSpawn": "Spawn", "finishLine": "Finish", "lighting": "Lamps"}}],
+      "children": [
+        {"name": "Spawn", "position": [0, 0.21, 0]},
+        {"name": "Finish", "position": [)") +
+           std::to_string(finishX) + R"(, 0.21, 0],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": true,
+           "center": [0, 0.79, 2], "size": )" +
+           boxSize + R"(}}]},
+        {"name": "Board", "components": [{"type": "TextMesh"}]},
+        {"name": "Lamps"}]})";
+}
+
+TEST_F(BrokenContentTest, EnvironmentsNeedTheirCourseBoardAndFinishTrigger) {
+    const std::string folder = "Prefabs/Environment/";
+    Write(folder + "EnvironmentPoolEasy1", Environment(-200, "[1, 8, 8]"));
+    // Variants of one zone and difficulty share the course.
+    Write(folder + "EnvironmentPoolEasy2", Environment(-210, "[1, 8, 8]"));
+    Write(folder + "EnvironmentPoolEasy3", R"({"kind": "template", "name": "Course"})");
+    Write(folder + "EnvironmentRiverHard2", R"({"kind": "template", "name": "Course",
+      "components": [{"type": "Environment", "fields": {"playerSpawn": "Spawn",
+        "finishLine": "Finish"}}],
+      "children": [{"name": "Spawn"}, {"name": "Finish", "position": [-300, 0, 0],
+        "components": [{"type": "BoxCollider", "fields": {"size": [1, 8, 8]}}]}]})");
+    // Wide enough for a duel, too narrow for six swimmers; too shallow for a diving swimmer.
+    Write(folder + "EnvironmentOceanEasy6People1", Environment(-240, "[1, 8, 1.5]"));
+    Write(folder + "EnvironmentOceanEasy1", Environment(-240, "[1, 2, 8]"));
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"EnvironmentPoolEasy1", {}},
+        {"EnvironmentPoolEasy2",
+         {"finishLine is at (-210, 0.21, 0), EnvironmentPoolEasy1's at (-200, 0.21, 0): variants "
+          "must share the course"}},
+        {"EnvironmentPoolEasy3", {"has no Environment on its root"}},
+        {"EnvironmentRiverHard2",
+         {"Environment names no stageText", "the finishLine object has no trigger BoxCollider"}},
+        {"EnvironmentOceanEasy6People1",
+         {"the finish trigger misses a racer at (-240, -1.45, -0.7)"}},
+        {"EnvironmentOceanEasy1", {"the finish trigger misses a racer at (-240, -1.45, -0.35)"}},
+        {"EnvironmentOceanEasy2", {"missing"}},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(MessagesFor(folder + name), expected) << name;
+}
+
 TEST_F(BrokenContentTest, AnAssetOfAnotherKindCountsAsWrong) {
     Write("Prefabs/Water/Hard", R"({"kind": "material", "shader": "water"})");
     EXPECT_EQ(MessagesFor("Prefabs/Water/Hard"),

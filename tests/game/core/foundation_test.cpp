@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_parser.h"
 #include "engine/platform/log.h"
@@ -117,6 +118,19 @@ TEST_F(SingletonTest, ReadingATemplateThatHoldsAManagerIsNoShutdown) {
     EXPECT_FALSE(ManagerA::ApplicationIsQuitting());
     auto* placed = world.scene.CreateObject("Placed")->AddComponent<ManagerA>();
     EXPECT_EQ(ManagerA::Instance(), placed);
+}
+
+TEST_F(SingletonTest, LoadingATemplateThatCarriesAManagerKeepsItReachable) {
+    ManagerA::StaticType();  // registered, so a template can name it
+    std::string error;
+    const auto scene = engine::ParseTemplate(
+        engine::Json::parse(
+            R"({"kind": "template", "name": "Game", "components": [{"type": "ManagerA"}]})"),
+        error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_FALSE(ManagerA::ApplicationIsQuitting());
+    engine::GameObject* copy = engine::Instantiate(*scene);
+    EXPECT_EQ(ManagerA::Instance(), copy->GetComponent<ManagerA>());
 }
 
 TEST(QeLogTest, LineShapesAndSwitch) {

@@ -82,8 +82,9 @@ TEST_F(ScreenTest, BootLoadsEveryScreenUnderTheCanvasInDrawOrderAndOpensTheMenu)
     EXPECT_EQ(CanvasChildren(), expected);
     EXPECT_TRUE(ui->missingScreens.empty());
 
+    // The managers' preloads (17 clips, 90 stages, the world) take a few hundred physics steps.
     ASSERT_TRUE(testenv::StepUntil(
-        world, [&] { return ui->mainMenu->ActiveSelf(); }, 100));
+        world, [&] { return ui->mainMenu->ActiveSelf(); }, 300));
     EXPECT_EQ(ui->currState, UISTATE::MENU);
     EXPECT_TRUE(ui->canPressed);
     EXPECT_TRUE(ui->firstTutor);  // nothing stored yet: a first run
