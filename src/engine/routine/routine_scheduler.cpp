@@ -73,11 +73,15 @@ void RoutineHandle::await_suspend(Routine::Handle awaiting) const {
 
 void NextFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitNextFrame(h); }
 void NextPhysicsStep::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitPhysicsStep(h); }
-void WaitSeconds::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitGameTime(h, seconds); }
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    SchedulerOf(h).WaitGameTime(h, seconds);
+}
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     SchedulerOf(h).WaitRealTime(h, seconds);
 }
-void WaitUntil::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitCondition(h, condition); }
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    SchedulerOf(h).WaitCondition(h, condition);
+}
 
 // ---- Component routines ------------------------------------------------------------------
 

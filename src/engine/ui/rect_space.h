@@ -4,7 +4,8 @@
 // An element's local space has its origin at the element's pivot, +y up, and counts in the
 // element's own units: canvas units divided by the scale of its transform and its ancestors'.
 // Its rect spans -pivot · size to (1 - pivot) · size there, whatever its anchors. A root
-// canvas's local space is centred on the screen. The screen defaults to the one of the element's scene.
+// canvas's local space is centred on the screen. The screen defaults to the one of the element's
+// scene.
 #pragma once
 
 #include "engine/core/math.h"

@@ -35,8 +35,10 @@ struct Placed {
 
 Placed Place(engine::Scene& scene) {
     engine::GameObject* object = scene.CreateObject("Probe");
-    Placed p{object->AddComponent<engine::BoxCollider>(), object->AddComponent<engine::Camera>(),
-             object->AddComponent<Ticker>(), {}};
+    Placed p{object->AddComponent<engine::BoxCollider>(),
+             object->AddComponent<engine::Camera>(),
+             object->AddComponent<Ticker>(),
+             {}};
     p.routine = p.ticker->StartRoutine(p.ticker->Tick());
     return p;
 }
