@@ -4,14 +4,14 @@
 #include "engine/anim/controller_asset.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/render/material_asset.h"
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 namespace engine {
 
 void RegisterEngineAssetKinds(AssetDatabase& database) {
     RegisterRenderAssetKinds(database);
     RegisterAnimAssetKinds(database);
-    RegisterUiAssetKinds(database);
+    RegisterSpriteAssetKind(database);
     RegisterAudioAssetKinds(database);
 }
 

@@ -9,10 +9,6 @@
 
 namespace engine {
 
-namespace detail {
-RoutineScheduler*& CurrentScheduler();
-}
-
 namespace {
 World*& CurrentWorld() {
     static World* world = nullptr;
@@ -20,9 +16,17 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
-World::World() : routines(time), scene(time), previous_(CurrentWorld()) {
+World::World()
+    : routines(time),
+      scene(time, SceneServices{.screen = &screen,
+                                .routines = &routines,
+                                .physics = &physics,
+                                .tweens = &tweens,
+                                .animation = &animation,
+                                .audio = &audio}),
+      previous_(CurrentWorld()) {
     CurrentWorld() = this;
-    detail::CurrentScheduler() = &routines;
+    SetOwnerlessTweenHost(&tweens);
     // Registering again replaces, so each World starts from the engine's own kinds even after a
     // test swapped one in the process database.
     RegisterEngineAssetKinds(Assets());
@@ -32,7 +36,7 @@ World::~World() {
     scene.DestroyAllNow();
     routines.StopAll();
     CurrentWorld() = previous_;
-    detail::CurrentScheduler() = previous_ ? &previous_->routines : nullptr;
+    SetOwnerlessTweenHost(previous_ ? &previous_->tweens : nullptr);
 }
 
 World& World::Current() {
@@ -45,7 +49,7 @@ World* World::CurrentOrNull() { return CurrentWorld(); }
 void World::Frame(double realDelta) {
     // 1. Input for this frame.
     input.BeginFrame();
-    ui.Route(input, screen);
+    ui.Route(input, screen, scene);
 
     // 2. Clocks: the frame's one reading (see world.h).
     if (!std::isfinite(realDelta)) realDelta = 0.0;

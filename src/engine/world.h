@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "engine/anim/animation_system.h"
+#include "engine/assets/instantiate.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -88,8 +89,14 @@ private:
     double accumulator_ = 0.0;
 };
 
-// Shorthands for game code.
+// Shorthands for game code. Engine code reaches the world's systems through the scene its
+// objects live in (Scene::Services, Scene::Clock), never through these.
 inline Time& GameTime() { return World::Current().time; }
 inline Scene& CurrentScene() { return World::Current().scene; }
+// A copy of the template under `parent` (in parent's scene), else at a root of the current
+// World's scene.
+inline GameObject* Instantiate(const Template& source, Transform* parent = nullptr) {
+    return Instantiate(parent ? parent->Owner().GetScene() : CurrentScene(), source, parent);
+}
 
 }  // namespace engine

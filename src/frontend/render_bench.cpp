@@ -26,7 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "frontend/gl_renderer.h"

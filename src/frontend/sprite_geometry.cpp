@@ -2,7 +2,7 @@
 #include "frontend/sprite_geometry.h"
 
 #include "engine/render/sprite_outline.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "frontend/ui_geometry.h"
 
 namespace frontend {

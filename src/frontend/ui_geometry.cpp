@@ -5,7 +5,7 @@
 
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/image.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_alignment.h"
 #include "frontend/text_atlas.h"

@@ -29,7 +29,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 #include "engine/world.h"
 #include "frontend/orbit_camera.h"
 

@@ -18,7 +18,7 @@
 #include "engine/render/material_asset.h"
 #include "engine/render/material_slot.h"
 #include "engine/ui/image.h"
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 #include "engine/world.h"
 
 namespace {

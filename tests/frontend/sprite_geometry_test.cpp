@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "frontend/ui_geometry.h"
 
 namespace frontend {

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 

@@ -8,12 +8,12 @@
 #include "engine/anim/controller_asset.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
-#include "engine/world.h"
 
 TL_REGISTER_COMPONENT(engine::Animator)
 
@@ -125,10 +125,8 @@ void Animator::OnEnable() {
     }
     // Descendants that were missing may exist now.
     bindingsDirty_ = true;
-    if (World* world = World::CurrentOrNull()) {
-        system_ = &world->animation;
-        system_->Add(*this);
-    }
+    system_ = gameObject->GetScene().Services().animation;
+    if (system_) system_->Add(*this);
 }
 
 void Animator::OnDisable() {

@@ -8,7 +8,6 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -56,11 +55,6 @@ GameObject* Instantiate(Scene& scene, const Template& source, Transform* parent)
     }
     scene.FinishConstruction(*made.front());
     return made.front();
-}
-
-GameObject* Instantiate(const Template& source, Transform* parent) {
-    Scene& scene = parent ? parent->Owner().GetScene() : World::Current().scene;
-    return Instantiate(scene, source, parent);
 }
 
 GameObject* Instantiate(const GameObject& live, Transform* parent) {

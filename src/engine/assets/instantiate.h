@@ -15,9 +15,9 @@ class GameObject;
 class Scene;
 class Transform;
 
-// The root of the copy. It takes the template's local placement, under `parent` when given
-// (in parent's scene), else at a root of the current World's scene.
-GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
+// The root of the copy, in `scene`. It takes the template's local placement, under `parent`
+// when given, else at a root. (Game code without a scene at hand has engine::Instantiate in
+// engine/world.h, for the current World's scene.)
 GameObject* Instantiate(Scene& scene, const Template& source, Transform* parent = nullptr);
 
 // A copy of `live` and its descendants (declared fields only), with references inside the

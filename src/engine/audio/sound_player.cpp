@@ -9,19 +9,24 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/platform/log.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 TL_REGISTER_COMPONENT(engine::SoundPlayer)
 
 namespace engine {
 
 namespace {
-AudioSystem& Audio() { return World::Current().audio; }
+// The world's audio, through the player's scene; null in a scene of no world.
+AudioSystem* AudioOf(const Component& player) {
+    return player.gameObject->GetScene().Services().audio;
+}
 }  // namespace
 
 void SoundPlayer::Play() {
-    if (!CanPlay("Play")) return;
-    AudioSystem& audio = Audio();
+    AudioSystem* system = AudioOf(*this);
+    if (!CanPlay("Play") || !system) return;
+    AudioSystem& audio = *system;
     audio.Stop(main_);
     main_ = NO_VOICE;
     if (!clip && !clipPath.empty()) clip = Assets().Load<SoundClip>(clipPath);
@@ -35,12 +40,13 @@ void SoundPlayer::Play() {
 
 void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale,
                               float pitchScale) {
-    if (!CanPlay("PlayOneShot")) return;
+    AudioSystem* system = AudioOf(*this);
+    if (!CanPlay("PlayOneShot") || !system) return;
     if (!oneShot) {
         log::Warning("SoundPlayer on " + gameObject->Name() + ": PlayOneShot without a clip");
         return;
     }
-    AudioSystem& audio = Audio();
+    AudioSystem& audio = *system;
     // Ended one-shots are dropped here so a player firing many of them stays small.
     std::erase_if(oneShots_, [&](const OneShot& s) { return !audio.IsPlaying(s.voice); });
     OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f,
@@ -50,18 +56,17 @@ void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float vo
 }
 
 void SoundPlayer::Stop() {
-    World* world = World::CurrentOrNull();
-    if (world) {
-        world->audio.Stop(main_);
-        for (const OneShot& shot : oneShots_) world->audio.Stop(shot.voice);
+    if (AudioSystem* audio = AudioOf(*this)) {
+        audio->Stop(main_);
+        for (const OneShot& shot : oneShots_) audio->Stop(shot.voice);
     }
     main_ = NO_VOICE;
     oneShots_.clear();
 }
 
 bool SoundPlayer::IsPlaying() const {
-    const World* world = World::CurrentOrNull();
-    return world && main_ != NO_VOICE && world->audio.IsPlaying(main_);
+    const AudioSystem* audio = AudioOf(*this);
+    return audio && main_ != NO_VOICE && audio->IsPlaying(main_);
 }
 
 void SoundPlayer::SetVolume(float volume) {
@@ -110,9 +115,9 @@ VoiceParams SoundPlayer::OneShotParams(const OneShot& shot) const {
 }
 
 void SoundPlayer::Apply() {
-    World* world = World::CurrentOrNull();
-    if (!world) return;
-    AudioSystem& audio = world->audio;
+    AudioSystem* system = AudioOf(*this);
+    if (!system) return;
+    AudioSystem& audio = *system;
     audio.Update(main_, MainParams());
     std::erase_if(oneShots_, [&](const OneShot& s) { return !audio.IsPlaying(s.voice); });
     for (const OneShot& shot : oneShots_) audio.Update(shot.voice, OneShotParams(shot));

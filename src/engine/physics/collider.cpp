@@ -1,6 +1,8 @@
 #include "engine/physics/collider.h"
 
-#include "engine/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -23,7 +25,8 @@ Vec3 Collider::Position() const { return transform->Position(); }
 Vec3 Collider::WorldCenter() const { return transform->TransformPoint(center); }
 
 void Collider::OnEnable() {
-    if (World* world = World::CurrentOrNull()) world->physics.Register(*this);
+    if (PhysicsWorld* physics = gameObject->GetScene().Services().physics)
+        physics->Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -1,6 +1,8 @@
 #include "engine/physics/rigidbody.h"
 
-#include "engine/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 TL_REGISTER_COMPONENT(engine::Rigidbody)
 
@@ -18,7 +20,8 @@ void Rigidbody::Teleport(const Vec3& position) {
 void Rigidbody::OnEnable() {
     // Wherever it was while disabled is no path of its own.
     MarkTeleported();
-    if (World* world = World::CurrentOrNull()) world->physics.Register(*this);
+    if (PhysicsWorld* physics = gameObject->GetScene().Services().physics)
+        physics->Register(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -8,7 +8,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/world.h"
+#include "engine/core/screen.h"
 
 TL_REGISTER_COMPONENT(engine::Camera)
 
@@ -19,8 +19,8 @@ bool IsLive(const Camera* c) { return c && c->IsActiveAndEnabled(); }
 }  // namespace
 
 float Camera::Aspect() const {
-    const World* world = World::CurrentOrNull();
-    return world ? world->screen.Aspect() : Screen{}.Aspect();
+    const Screen* screen = gameObject->GetScene().Services().screen;
+    return screen ? screen->Aspect() : Screen{}.Aspect();
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -52,11 +52,6 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
 Camera::Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
     const Vec3 onNear = ViewportToWorldPoint({viewport, nearClip});
     return {onNear, glm::normalize(onNear - transform->Position())};
-}
-
-Camera* Camera::Main() {
-    World* world = World::CurrentOrNull();
-    return world ? Main(world->scene) : nullptr;
 }
 
 Camera* Camera::Main(const Scene& scene) {

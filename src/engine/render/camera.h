@@ -59,7 +59,6 @@ public:
 
     // The first active and enabled camera tagged "MainCamera", else the first active and
     // enabled one; null when there is none.
-    static Camera* Main();
     static Camera* Main(const Scene& scene);
     // Every active and enabled camera in draw order (depth, then creation).
     static std::vector<Camera*> AllInDrawOrder(const Scene& scene);

@@ -6,7 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/world.h"
+#include "engine/time/time.h"
 
 TL_REGISTER_COMPONENT(engine::ParticleSystem)
 
@@ -59,7 +59,7 @@ void ParticleSystem::LateUpdate() {
         playPending_ = false;
         if (playOnAwake) Play();
     }
-    Simulate(GameTime().deltaTime);
+    Simulate(gameObject->GetScene().Clock().deltaTime);
 }
 
 void ParticleSystem::EnsureStorage() {

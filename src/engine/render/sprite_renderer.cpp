@@ -1,7 +1,7 @@
 // A world sprite's asset resolution.
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 TL_REGISTER_COMPONENT(engine::SpriteRenderer)
 

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 
-#include "engine/scene/transform.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
 
 TL_REGISTER_COMPONENT(engine::TrailRenderer)
 
 namespace engine {
 
-float TrailRenderer::FrameDelta() { return World::Current().time.deltaTime; }
+float TrailRenderer::FrameDelta() const { return gameObject->GetScene().Clock().deltaTime; }
 
 float TrailRenderer::WidthAt(float age) const {
     const float t = time > 0 ? std::clamp(age / time, 0.0f, 1.0f) : 1.0f;

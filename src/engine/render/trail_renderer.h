@@ -57,7 +57,7 @@ public:
     void LateUpdate() override { Advance(FrameDelta()); }
 
 private:
-    static float FrameDelta();
+    float FrameDelta() const;
     std::vector<TrailPoint> points_;
 };
 

@@ -15,34 +15,19 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
 
 class RoutineScheduler;
 
-// Identifies a started routine; awaiting it waits for that routine to end.
-class RoutineHandle {
-public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(uint64_t id) : id_(id) {}
-    uint64_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
-    bool IsRunning() const;
-    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
-
-    bool await_ready() const { return !IsRunning(); }
-    void await_suspend(std::coroutine_handle<> awaiting) const;
-    void await_resume() const {}
-
-private:
-    uint64_t id_ = 0;
-};
-
 class Routine {
 public:
     struct promise_type {
         uint64_t id = 0;  // set when started
+        // The scheduler running it, set when started: its waits and children go there.
+        RoutineScheduler* scheduler = nullptr;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -72,23 +57,50 @@ public:
 
     // `co_await Child()`: starts the child under the awaiting routine's host and waits for it.
     bool await_ready() const { return !handle_; }
-    bool await_suspend(std::coroutine_handle<> awaiting);
+    bool await_suspend(Handle awaiting);
     void await_resume() const {}
 
 private:
     Handle handle_;
 };
 
-// Waits. Each resumes at its own phase of the frame loop.
+// Identifies a started routine; awaiting it waits for that routine to end. It outlives its
+// scheduler safely: then it reads as not running.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    uint64_t Id() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+    bool IsRunning() const;
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
+        return a.id_ == b.id_ && !a.scheduler_.owner_before(b.scheduler_) &&
+               !b.scheduler_.owner_before(a.scheduler_);
+    }
+
+    bool await_ready() const { return !IsRunning(); }
+    void await_suspend(Routine::Handle awaiting) const;
+    void await_resume() const {}
+
+private:
+    friend class RoutineScheduler;
+    RoutineHandle(uint64_t id, std::weak_ptr<RoutineScheduler> scheduler)
+        : id_(id), scheduler_(std::move(scheduler)) {}
+
+    uint64_t id_ = 0;
+    std::weak_ptr<RoutineScheduler> scheduler_;
+};
+
+// Waits. Each resumes at its own phase of the frame loop, on the scheduler running the routine
+// that awaits it (so they can be awaited only inside a Routine).
 struct NextFrame {
     bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 
 struct NextPhysicsStep {
     bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 
@@ -97,7 +109,7 @@ struct WaitSeconds {
     float seconds;
     explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 
@@ -106,7 +118,7 @@ struct WaitRealSeconds {
     float seconds;
     explicit WaitRealSeconds(float s) : seconds(s) {}
     bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 
@@ -115,7 +127,7 @@ struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const { return condition(); }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 

@@ -6,23 +6,26 @@
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
 
-namespace detail {
-RoutineScheduler*& CurrentScheduler() {
-    static RoutineScheduler* scheduler = nullptr;
-    return scheduler;
-}
-}  // namespace detail
-
 namespace {
-RoutineScheduler& Scheduler() {
-    RoutineScheduler* s = detail::CurrentScheduler();
-    assert(s && "routines need a running World");
-    return *s;
+RoutineScheduler& SchedulerOf(Routine::Handle h) {
+    assert(h.promise().scheduler && "a wait was awaited outside a started routine");
+    return *h.promise().scheduler;
+}
+
+// The scheduler of the world that made the component's scene; null in a private scene.
+RoutineScheduler* SchedulerOf(const Component& component) {
+    return component.gameObject->GetScene().Services().routines;
+}
+
+void WarnNoScheduler(const Component& component) {
+    log::Warning(component.Type().Name() + " on \"" + component.gameObject->Name() +
+                 "\" cannot start a routine: its scene belongs to no world");
 }
 }  // namespace
 
@@ -40,13 +43,13 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool Routine::await_suspend(std::coroutine_handle<> awaiting) {
-    return Scheduler().StartChild(Release(), awaiting);
+bool Routine::await_suspend(Handle awaiting) {
+    return SchedulerOf(awaiting).StartChild(Release(), awaiting);
 }
 
 void Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
-    Scheduler().OnFinished(h.promise().id);
+    SchedulerOf(h).OnFinished(h.promise().id);
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -60,32 +63,35 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 bool RoutineHandle::IsRunning() const {
-    RoutineScheduler* s = detail::CurrentScheduler();
+    const std::shared_ptr<RoutineScheduler> s = scheduler_.lock();
     return s && s->IsRunning(*this);
 }
 
-void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
-    Scheduler().WaitRoutine(awaiting, *this);
+void RoutineHandle::await_suspend(Routine::Handle awaiting) const {
+    SchedulerOf(awaiting).WaitRoutine(awaiting, *this);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler().WaitNextFrame(h); }
-void NextPhysicsStep::await_suspend(std::coroutine_handle<> h) const {
-    Scheduler().WaitPhysicsStep(h);
+void NextFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitNextFrame(h); }
+void NextPhysicsStep::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitPhysicsStep(h); }
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    SchedulerOf(h).WaitGameTime(h, seconds);
 }
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
-    Scheduler().WaitGameTime(h, seconds);
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+    SchedulerOf(h).WaitRealTime(h, seconds);
 }
-void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
-    Scheduler().WaitRealTime(h, seconds);
-}
-void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-    Scheduler().WaitCondition(h, condition);
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    SchedulerOf(h).WaitCondition(h, condition);
 }
 
 // ---- Component routines ------------------------------------------------------------------
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Scheduler().Start(std::move(routine), this);
+    RoutineScheduler* s = SchedulerOf(*this);
+    if (!s) {
+        WarnNoScheduler(*this);
+        return {};
+    }
+    return s->Start(std::move(routine), this);
 }
 
 RoutineHandle Component::StartRoutine(std::string_view name) {
@@ -95,22 +101,26 @@ RoutineHandle Component::StartRoutine(std::string_view name) {
                      std::string(name) + "\" to start");
         return {};
     }
-    return Scheduler().Start(std::move(routine), this, RoutineScheduler::Origin::NAMED,
-                             std::string(name));
+    RoutineScheduler* s = SchedulerOf(*this);
+    if (!s) {
+        WarnNoScheduler(*this);
+        return {};
+    }
+    return s->Start(std::move(routine), this, RoutineScheduler::Origin::NAMED, std::string(name));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    if (RoutineScheduler* s = detail::CurrentScheduler()) s->Stop(handle);
+    if (RoutineScheduler* s = SchedulerOf(*this)) s->Stop(handle);
 }
 
 void Component::StopRoutine(std::string_view name) {
     if (name.empty()) return;  // the empty name would match every routine started by name
-    if (RoutineScheduler* s = detail::CurrentScheduler())
+    if (RoutineScheduler* s = SchedulerOf(*this))
         s->StopNamed(*this, RoutineScheduler::Origin::NAMED, name);
 }
 
 void Component::StopAllRoutines() {
-    if (RoutineScheduler* s = detail::CurrentScheduler()) s->StopAllHostedBy(*this);
+    if (RoutineScheduler* s = SchedulerOf(*this)) s->StopAllHostedBy(*this);
 }
 
 namespace {
@@ -126,28 +136,36 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
                      std::string(method) + "\" to invoke");
         return;
     }
-    Scheduler().Start(CallAfter(*this, std::string(method), delaySeconds), this,
-                      RoutineScheduler::Origin::INVOKE, std::string(method));
+    RoutineScheduler* s = SchedulerOf(*this);
+    if (!s) {
+        WarnNoScheduler(*this);
+        return;
+    }
+    s->Start(CallAfter(*this, std::string(method), delaySeconds), this,
+             RoutineScheduler::Origin::INVOKE, std::string(method));
 }
 
 void Component::CancelInvoke(std::string_view method) {
     if (method.empty()) return;  // the empty name would match every pending call
-    if (RoutineScheduler* s = detail::CurrentScheduler())
+    if (RoutineScheduler* s = SchedulerOf(*this))
         s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, method);
 }
 
 void Component::CancelInvoke() {
-    if (RoutineScheduler* s = detail::CurrentScheduler())
+    if (RoutineScheduler* s = SchedulerOf(*this))
         s->StopNamed(*this, RoutineScheduler::Origin::INVOKE, {});
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-    const RoutineScheduler* s = detail::CurrentScheduler();
+    const RoutineScheduler* s = SchedulerOf(*this);
     return s && !method.empty() &&
            s->IsNamedRunning(*this, RoutineScheduler::Origin::INVOKE, method);
 }
 
 // ---- Scheduler ---------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler(const Time& clock)
+    : clock_(clock), self_(this, [](RoutineScheduler*) {}) {}
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -175,6 +193,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host, Origin o
     if (!h) return {};
     const uint64_t id = nextId_++;
     h.promise().id = id;
+    h.promise().scheduler = this;
     Entry entry;
     entry.id = id;
     entry.handle = h;
@@ -186,7 +205,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host, Origin o
     order_.push_back(id);
     Resume(*Find(id));
     if (running_.empty()) CollectStopped();
-    return RoutineHandle(id);
+    return RoutineHandle(id, self_);
 }
 
 bool RoutineScheduler::StartChild(Routine::Handle child, std::coroutine_handle<> parent) {
@@ -194,6 +213,7 @@ bool RoutineScheduler::StartChild(Routine::Handle child, std::coroutine_handle<>
     const uint64_t parentId = parentEntry->id;
     const uint64_t id = nextId_++;
     child.promise().id = id;
+    child.promise().scheduler = this;
     Entry entry;
     entry.id = id;
     entry.handle = child;

@@ -4,6 +4,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +21,7 @@ struct Time;
 class RoutineScheduler {
 public:
     // Reads the frame number and the clocks from `clock` (the world's), which outlives it.
-    explicit RoutineScheduler(const Time& clock) : clock_(clock) {}
+    explicit RoutineScheduler(const Time& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -85,6 +86,8 @@ private:
     void ResumeWhere(Pred&& ready);
 
     const Time& clock_;
+    // Owns nothing: handles hold it weakly to know whether this scheduler still exists.
+    std::shared_ptr<RoutineScheduler> self_;
     uint64_t nextId_ = 1;
     uint64_t physicsCounter_ = 0;
     std::vector<uint64_t> order_;  // start order, for deterministic resumption

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Scene::Scene(const Time& clock) : clock_(clock) {}
+Scene::Scene(const Time& clock, SceneServices services) : clock_(clock), services_(services) {}
 
 Scene::~Scene() { DestroyAllNow(); }
 

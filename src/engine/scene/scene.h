@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_services.h"
 
 namespace engine {
 
@@ -15,8 +16,9 @@ struct Time;
 
 class Scene {
 public:
-    // Delayed destructions read game time from `clock` (the world's), which outlives the scene.
-    explicit Scene(const Time& clock);
+    // Delayed destructions read game time from `clock` (the world's), which outlives the scene,
+    // as do the systems in `services`.
+    explicit Scene(const Time& clock, SceneServices services = {});
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -47,6 +49,10 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     std::vector<GameObject*> FindWithTag(std::string_view tag) const;
 
+    // The world's clock and systems, for the components of this scene.
+    const Time& Clock() const { return clock_; }
+    const SceneServices& Services() const { return services_; }
+
     const std::vector<GameObject*>& Roots() const { return roots_; }
     const std::vector<Component*>& AllComponents() const { return components_; }
     size_t ObjectCount() const { return objects_.size(); }
@@ -70,6 +76,7 @@ private:
     void Compact();
 
     const Time& clock_;
+    SceneServices services_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null holes until compaction

@@ -162,4 +162,12 @@ private:
     bool advancing_ = false;
 };
 
+// The system that takes the tweens with no scene to find one through: those made with
+// NO_OWNER, or for an owner already destroyed (they end at their first step). Every other tween
+// goes to the system of its owner's or its target's scene. The newest World makes its own the
+// host and puts the previous World's back when it goes.
+TweenSystem* OwnerlessTweenHost();
+// Returns the host it replaces.
+TweenSystem* SetOwnerlessTweenHost(TweenSystem* host);
+
 }  // namespace engine

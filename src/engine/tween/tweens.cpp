@@ -4,13 +4,35 @@
 #include <utility>
 
 #include "engine/platform/log.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace engine::tween {
 
 namespace {
 
-TweenSystem& System() { return World::Current().tweens; }
+TweenSystem*& OwnerlessHost() {
+    static TweenSystem* host = nullptr;
+    return host;
+}
+
+TweenSystem* SystemOfScene(const Scene& scene) { return scene.Services().tweens; }
+
+// An owned tween goes to the world of its owner's scene; the ownerless host takes the rest.
+TweenSystem* SystemOf(ObjectId owner) {
+    const Object* o = Object::Resolve(owner);
+    if (const auto* c = dynamic_cast<const Component*>(o))
+        return SystemOfScene(c->gameObject->GetScene());
+    if (const auto* g = dynamic_cast<const GameObject*>(o)) return SystemOfScene(g->GetScene());
+    return OwnerlessHost();
+}
+
+bool CheckSystem(const TweenSystem* system) {
+    if (system) return true;
+    log::Warning("tween: no world to run it (its owner's scene belongs to none)");
+    return false;
+}
 
 Tween Make(TransformArg arg, TweenKind kind, bool local, const Vec4& end, float duration,
            const Vec4& params = Vec4(0.0f)) {
@@ -18,7 +40,9 @@ Tween Make(TransformArg arg, TweenKind kind, bool local, const Vec4& end, float 
         log::Warning("tween: no transform to tween");
         return {};
     }
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOfScene(arg.Get()->Owner().GetScene());
+    if (!CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system, system.CreateTransformTween(*arg.Get(), kind, local, end, params, duration)};
 }
 
@@ -103,40 +127,60 @@ Tween LocalRotateBy(TransformArg t, const Vec3& eulerDelta, float duration) {
 
 Tween To(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter,
          float end, float duration) {
-    if (!CheckOwner(owner)) return {};
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOf(owner.Id());
+    if (!CheckOwner(owner) || !CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system,
             system.CreateFloat(owner.Id(), std::move(getter), std::move(setter), end, duration)};
 }
 Tween To(TweenOwner owner, std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
          const Vec3& end, float duration) {
-    if (!CheckOwner(owner)) return {};
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOf(owner.Id());
+    if (!CheckOwner(owner) || !CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system,
             system.CreateVec3(owner.Id(), std::move(getter), std::move(setter), end, duration)};
 }
 Tween To(TweenOwner owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
          const Color& end, float duration) {
-    if (!CheckOwner(owner)) return {};
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOf(owner.Id());
+    if (!CheckOwner(owner) || !CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system, system.CreateColor(owner.Id(), std::move(getter), std::move(setter), end,
                                         duration, false)};
 }
 Tween Fade(TweenOwner owner, std::function<Color()> getColor,
            std::function<void(const Color&)> setColor, float endAlpha, float duration) {
-    if (!CheckOwner(owner)) return {};
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOf(owner.Id());
+    if (!CheckOwner(owner) || !CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system, system.CreateColor(owner.Id(), std::move(getColor), std::move(setColor),
                                         Color{0.0f, 0.0f, 0.0f, endAlpha}, duration, true)};
 }
 
 Sequence NewSequence(TweenOwner owner) {
-    if (!CheckOwner(owner)) return {};
-    TweenSystem& system = System();
+    TweenSystem* found = SystemOf(owner.Id());
+    if (!CheckOwner(owner) || !CheckSystem(found)) return {};
+    TweenSystem& system = *found;
     return {&system, system.CreateSequence(owner.Id())};
 }
 
-void KillTweensOf(const Object* target) { System().KillTweensOf(target); }
-void KillAll() { System().KillAll(); }
+void KillTweensOf(const Object* target) {
+    if (!target) return;
+    if (TweenSystem* system = SystemOf(target->Id())) system->KillTweensOf(target);
+}
+void KillAll() {
+    if (TweenSystem* host = OwnerlessHost()) host->KillAll();
+}
 
 }  // namespace engine::tween
+
+namespace engine {
+
+TweenSystem* OwnerlessTweenHost() { return tween::OwnerlessHost(); }
+
+TweenSystem* SetOwnerlessTweenHost(TweenSystem* host) {
+    return std::exchange(tween::OwnerlessHost(), host);
+}
+
+}  // namespace engine

@@ -95,6 +95,7 @@ Sequence NewSequence(TweenOwner owner);
 // it owns; for a component, those it owns. Tweens owned by an object's components are not the
 // object's.
 void KillTweensOf(const Object* target);
+// Every tween of the ownerless host's world (the newest World; see OwnerlessTweenHost).
 void KillAll();
 
 }  // namespace engine::tween

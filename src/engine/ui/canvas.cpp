@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas_space.h"
 
 TL_REGISTER_COMPONENT(engine::Canvas)
@@ -22,9 +24,9 @@ Canvas::~Canvas() { std::erase(Registry(), this); }
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
-float Canvas::ScaleFactor() const { return CanvasScaleFactor(CurrentScreen()); }
+float Canvas::ScaleFactor() const { return CanvasScaleFactor(ScreenOf(gameObject->GetScene())); }
 
-Vec2 Canvas::Size() const { return CanvasSize(CurrentScreen()); }
+Vec2 Canvas::Size() const { return CanvasSize(ScreenOf(gameObject->GetScene())); }
 
 UiRect Canvas::Rect() const {
     const Vec2 size = Size();

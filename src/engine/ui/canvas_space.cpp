@@ -1,7 +1,7 @@
 // Canvas units and their mapping to the screen.
 #include "engine/ui/canvas_space.h"
 
-#include "engine/world.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -27,10 +27,10 @@ Vec2 CanvasToPixels(Vec2 canvas, const Screen& screen) {
     return canvas * CanvasScaleFactor(screen);
 }
 
-const Screen& CurrentScreen() {
+const Screen& ScreenOf(const Scene& scene) {
     static const Screen fallback;
-    const World* world = World::CurrentOrNull();
-    return world ? world->screen : fallback;
+    const Screen* screen = scene.Services().screen;
+    return screen ? *screen : fallback;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Scene;
+
 constexpr float CANVAS_REFERENCE_WIDTH = 1080.0f;
 constexpr float CANVAS_REFERENCE_HEIGHT = 1920.0f;
 
@@ -24,7 +26,8 @@ Vec2 CanvasToViewport(Vec2 canvas, const Screen& screen);
 // Canvas units to screen pixels, origin bottom-left (the renderer's last step).
 Vec2 CanvasToPixels(Vec2 canvas, const Screen& screen);
 
-// The screen of the current World, or the default portrait screen when there is none.
-const Screen& CurrentScreen();
+// The screen of the world that made `scene`, or the default portrait screen for a scene of no
+// world (a private one).
+const Screen& ScreenOf(const Scene& scene);
 
 }  // namespace engine

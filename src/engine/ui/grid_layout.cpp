@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_frame.h"
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 Vec2 OwnSize(const GameObject& object) {
     // Layout space: the cells are placed before this object's own transform scales them.
-    return FrameOf(object, CurrentScreen()).layout.Size();
+    return FrameOf(object, ScreenOf(object.GetScene())).layout.Size();
 }
 }  // namespace
 

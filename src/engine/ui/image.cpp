@@ -1,7 +1,7 @@
 // A coloured rectangle or sprite on the canvas.
 #include "engine/ui/image.h"
 
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 TL_REGISTER_COMPONENT(engine::Image)
 

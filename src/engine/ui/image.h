@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {

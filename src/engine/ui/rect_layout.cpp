@@ -1,6 +1,8 @@
 // The rectangle of a UI element, laid out inside its parent's rectangle.
 #include "engine/ui/rect_layout.h"
 
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/ui_frame.h"
 
@@ -17,7 +19,7 @@ UiRect RectLayout::LayoutIn(const UiRect& parent) const {
     return {min.x, min.y, size.x, size.y};
 }
 
-UiRect RectLayout::Rect() const { return Rect(CurrentScreen()); }
+UiRect RectLayout::Rect() const { return Rect(ScreenOf(gameObject->GetScene())); }
 
 UiRect RectLayout::Rect(const Screen& screen) const {
     return FrameOf(*gameObject, screen).CanvasRect();

@@ -2,6 +2,7 @@
 #include "engine/ui/rect_space.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_frame.h"
@@ -31,6 +32,22 @@ Vec2 CanvasToLocal(const GameObject& element, Vec2 canvasPoint, const Screen& sc
 Vec2 LocalToLocal(const GameObject& from, const GameObject& to, Vec2 localPoint,
                   const Screen& screen) {
     return CanvasToLocal(to, LocalToCanvas(from, localPoint, screen), screen);
+}
+
+Vec2 LocalToCanvas(const GameObject& element, Vec2 localPoint) {
+    return LocalToCanvas(element, localPoint, ScreenOf(element.GetScene()));
+}
+
+Vec2 CanvasToLocal(const GameObject& element, Vec2 canvasPoint) {
+    return CanvasToLocal(element, canvasPoint, ScreenOf(element.GetScene()));
+}
+
+Vec2 LocalToLocal(const GameObject& from, const GameObject& to, Vec2 localPoint) {
+    return LocalToLocal(from, to, localPoint, ScreenOf(from.GetScene()));
+}
+
+Vec2 AnchoredPositionAt(const RectLayout& element, Vec2 canvasPoint) {
+    return AnchoredPositionAt(element, canvasPoint, ScreenOf(element.gameObject->GetScene()));
 }
 
 Vec2 AnchoredPositionAt(const RectLayout& element, Vec2 canvasPoint, const Screen& screen) {

@@ -3,7 +3,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 namespace engine {
 

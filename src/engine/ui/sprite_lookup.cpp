@@ -1,7 +1,7 @@
 // Sprite look-ups that follow a changing path.
 #include "engine/ui/sprite_lookup.h"
 
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 namespace engine {
 

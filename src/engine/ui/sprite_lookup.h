@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace engine {
 

@@ -167,7 +167,7 @@ private:
 
 }  // namespace
 
-UiDrawList BuildDrawList(const Scene& scene) { return BuildDrawList(scene, CurrentScreen()); }
+UiDrawList BuildDrawList(const Scene& scene) { return BuildDrawList(scene, ScreenOf(scene)); }
 
 UiDrawList BuildDrawList(const Scene& scene, const Screen& screen) {
     UiDrawList list;

@@ -7,7 +7,6 @@
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -22,10 +21,6 @@ Selectable* WidgetOf(GameObject& object) {
     return nullptr;
 }
 }  // namespace
-
-void UiSystem::Route(const Input& input, const Screen& screen) {
-    if (World* world = World::CurrentOrNull()) Route(input, screen, world->scene);
-}
 
 void UiSystem::Route(const Input& input, const Screen& screen, Scene& scene) {
     pointerOverUi_ = false;

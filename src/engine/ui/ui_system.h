@@ -21,7 +21,6 @@ class Selectable;
 class UiSystem {
 public:
     // Once per frame, right after the input is latched, for the current World's scene.
-    void Route(const Input& input, const Screen& screen);
     void Route(const Input& input, const Screen& screen, Scene& scene);
 
     // This frame's press landed on a UI pointer target (widget or not), so it is not a tap on

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/instantiate.h"
+#include "engine/world.h"
 #include "game/core/qe_log.h"
 
 namespace Quarvel {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/store/prefs.h"
+#include "engine/world.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
 #include "game/core/qe_log.h"

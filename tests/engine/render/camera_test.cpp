@@ -107,16 +107,16 @@ TEST_F(CameraTest, ViewportAndWorldPointsRoundTrip) {
 }
 
 TEST_F(CameraTest, MainPrefersTheTaggedCameraAndSkipsInactiveOnes) {
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(world.scene), nullptr);
     Camera* plain = MakeCamera({}, {});
-    EXPECT_EQ(Camera::Main(), plain);
+    EXPECT_EQ(Camera::Main(world.scene), plain);
     Camera* tagged = MakeCamera({}, {}, "MainCamera");
-    EXPECT_EQ(Camera::Main(), tagged);
+    EXPECT_EQ(Camera::Main(world.scene), tagged);
     tagged->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), plain);
+    EXPECT_EQ(Camera::Main(world.scene), plain);
     tagged->SetEnabled(true);
     tagged->gameObject->SetActive(false);
-    EXPECT_EQ(Camera::Main(), plain);
+    EXPECT_EQ(Camera::Main(world.scene), plain);
 }
 
 TEST_F(CameraTest, DrawOrderFollowsDepth) {

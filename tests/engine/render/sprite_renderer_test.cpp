@@ -17,7 +17,7 @@
 #include "engine/render/render_list.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_outline.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/world.h"
 
 namespace {

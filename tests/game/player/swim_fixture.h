@@ -14,7 +14,7 @@
 #include "../game_test_env.h"
 #include "engine/assets/scene_dump.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/input/automation_driver.h"
+#include "engine/automation/automation_driver.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/random_source.h"
 #include "engine/render/camera.h"

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
-#include "engine/input/automation_script.h"
+#include "engine/automation/automation_script.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Reads procedural sprite assets.
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 
 #include <algorithm>
 #include <array>

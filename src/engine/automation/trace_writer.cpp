@@ -1,4 +1,4 @@
-#include "engine/input/trace_writer.h"
+#include "engine/automation/trace_writer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/input/automation_driver.h"
+#include "engine/automation/automation_driver.h"
 
 #include "engine/assets/scene_dump.h"
-#include "engine/input/trace_writer.h"
+#include "engine/automation/trace_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/world.h"

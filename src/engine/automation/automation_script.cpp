@@ -1,4 +1,4 @@
-#include "engine/input/automation_script.h"
+#include "engine/automation/automation_script.h"
 
 #include <charconv>
 #include <cmath>

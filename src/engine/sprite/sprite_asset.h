@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/assets/asset.h"
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ public:
 };
 
 // Teaches `database` the "sprite" JSON kind.
-void RegisterUiAssetKinds(AssetDatabase& database);
+void RegisterSpriteAssetKind(AssetDatabase& database);
 
 // Through the process database; null (with a warning) when no sprite is at the path.
 std::shared_ptr<const Sprite> LoadSpriteAsset(const std::string& path);

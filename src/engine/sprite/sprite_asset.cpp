@@ -1,12 +1,12 @@
 // The sprite asset kind.
-#include "engine/ui/sprite_asset.h"
+#include "engine/sprite/sprite_asset.h"
 
 #include "engine/assets/asset_database.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 
-void RegisterUiAssetKinds(AssetDatabase& database) {
+void RegisterSpriteAssetKind(AssetDatabase& database) {
     database.RegisterJsonKind(
         "sprite", [](const Json& doc, std::string& error) -> std::shared_ptr<const Asset> {
             auto sprite = ParseSprite(doc, error);

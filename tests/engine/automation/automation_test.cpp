@@ -1,8 +1,8 @@
 // The automation script and the driver: parsing, taps, waits on dumped fields, the clock.
 #include <gtest/gtest.h>
 
-#include "engine/input/automation_driver.h"
-#include "engine/input/automation_script.h"
+#include "engine/automation/automation_driver.h"
+#include "engine/automation/automation_script.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/type_registry.h"

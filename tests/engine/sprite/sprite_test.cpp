@@ -1,5 +1,5 @@
 // Reading procedural sprite assets, and the errors that point at the faulty member.
-#include "engine/ui/sprite.h"
+#include "engine/sprite/sprite.h"
 
 #include <gtest/gtest.h>
 
