@@ -27,6 +27,9 @@ TEST(IndicatorContentTest, EveryCharacterShowsTheGradeAsALevelInsideItsFrame) {
         // A child of the character at its origin, so Enable's placement is the one that counts.
         EXPECT_EQ(target->transform->Parent(), &character->transform);
         EXPECT_EQ(target->transform->LocalPosition(), engine::Vec3(0.0f));
+        // Hidden until a run starts it: a character on show in the menu or the skin shop has
+        // no indicator.
+        EXPECT_FALSE(target->gameObject->ActiveSelf());
         auto* frame = target->gameObject->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->facing, engine::SpriteFacing::BILLBOARD);
