@@ -11,8 +11,8 @@ bool IsTapKey(SDL_Keycode key) {
 }
 }  // namespace
 
-void InputMapper::Down(engine::Input& input, engine::Vec2 at) {
-    input.QueuePointerDown(at);
+void InputMapper::Down(engine::Input& input, engine::Vec2 at, bool positional) {
+    input.QueuePointerDown(at, positional);
     pointerDown_ = true;
 }
 
@@ -116,7 +116,7 @@ MappedEvent InputMapper::Map(const SDL_Event& event, const DisplayMetrics& metri
             }
             if (IsTapKey(key) && !event.key.repeat && holder_ == Holder::NONE) {
                 holder_ = Holder::KEY;
-                Down(input, TapPosition());
+                Down(input, TapPosition(), false);
             }
             return {};
         }
@@ -129,7 +129,7 @@ MappedEvent InputMapper::Map(const SDL_Event& event, const DisplayMetrics& metri
                 input.QueueBack();
             } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A && holder_ == Holder::NONE) {
                 holder_ = Holder::BUTTON;
-                Down(input, TapPosition());
+                Down(input, TapPosition(), false);
             }
             return {};
         case SDL_CONTROLLERBUTTONUP:

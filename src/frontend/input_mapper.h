@@ -35,13 +35,15 @@ public:
     // Queues what `event` means for the game into `input` and says what the window must do.
     MappedEvent Map(const SDL_Event& event, const DisplayMetrics& metrics, engine::Input& input);
 
-    // Where a key or button tap lands: the last pointer position, else the screen centre.
+    // Where a key or button tap leaves the pointer: the last pointer position, else the screen
+    // centre. Such a press is marked as having no position (Input::PositionlessPressThisFrame).
     engine::Vec2 TapPosition() const { return lastPointer_.value_or(engine::Vec2{0.5f, 0.5f}); }
     bool PointerDown() const { return pointerDown_; }
     bool Paused() const { return paused_; }
 
 private:
-    void Down(engine::Input& input, engine::Vec2 at);
+    // `positional` false for a key or button: the press has no place on the screen.
+    void Down(engine::Input& input, engine::Vec2 at, bool positional = true);
     void Up(engine::Input& input, engine::Vec2 at);
     MappedEvent Pause(engine::Input& input);
     MappedEvent Resume();

@@ -82,6 +82,7 @@ TEST_F(InputMapperTest, MouseClickLandsAtTheViewportPointOfItsWindowPosition) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
     Latch();
     EXPECT_TRUE(input.PointerPressedThisFrame());
+    EXPECT_FALSE(input.PositionlessPressThisFrame());
     ExpectPointer({0.25f, 0.75f});
 
     Send(Mouse(SDL_MOUSEMOTION, 540, 960));
@@ -135,6 +136,7 @@ TEST_F(InputMapperTest, TapKeysPressAtTheLastPointerOrTheCentre) {
         in.BeginFrame();
         EXPECT_TRUE(in.PointerPressedThisFrame()) << key;
         EXPECT_EQ(in.PointerPosition(), Vec2(0.5f, 0.5f)) << key;
+        EXPECT_TRUE(in.PositionlessPressThisFrame()) << key;
         fresh.Map(Key(SDL_KEYUP, key), HIDPI, in);
         in.BeginFrame();
         EXPECT_TRUE(in.PointerReleasedThisFrame()) << key;
@@ -173,6 +175,7 @@ TEST_F(InputMapperTest, EscapeAndPadBAreBackPadAIsATap) {
     Send(Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
     Latch();
     EXPECT_TRUE(input.PointerPressedThisFrame());
+    EXPECT_TRUE(input.PositionlessPressThisFrame());
     ExpectPointer({0.5f, 0.5f});
     Send(Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
     Latch();

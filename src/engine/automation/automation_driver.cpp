@@ -55,6 +55,18 @@ bool AutomationDriver::Tap(Vec2 p) {
     return true;
 }
 
+bool AutomationDriver::KeyTap() {
+    if (LimitReached()) {
+        cutShort_ = true;
+        return false;
+    }
+    const Vec2 at = world_.input.PointerPosition();
+    world_.input.QueuePointerDown(at, false);
+    Frame();
+    world_.input.QueuePointerUp(at);
+    return true;
+}
+
 void AutomationDriver::Back() { world_.input.QueueBack(); }
 
 bool AutomationDriver::Press(std::string_view objectPath) {

@@ -30,6 +30,9 @@ public:
     bool RunSeconds(double seconds);
     // Pointer down now, up one frame later; runs that one frame.
     bool Tap(Vec2 viewportPoint);
+    // The same with a tap key or controller button: a press with no position of its own
+    // (Input::PositionlessPressThisFrame), the pointer staying where it was.
+    bool KeyTap();
     void Back();
     // Clicks the widget at the object path; false (and a warning) when it cannot be pressed.
     bool Press(std::string_view objectPath);

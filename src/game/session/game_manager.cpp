@@ -9,6 +9,7 @@
 #include "game/core/constants.h"
 #include "game/core/kvb.h"
 #include "game/core/qe_log.h"
+#include "game/player/move_tap.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/session/stored_range.h"
@@ -135,7 +136,7 @@ void GameManager::ResetGame() {
     if (ResourceManager* world = ResourceManager::Instance()) {
         world->DespawnConfetti();
         world->DespawnEnemy();
+        // The rivals' stop comes with the rival swimmers.
+        if (world->playerMove[0]) world->playerMove[0]->Init();
     }
-    // The rivals' stop and the player's reinitialisation come with the rival swimmers and the
-    // swim controller.
 }

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/core/kvb.h"
 #include "game/core/pre_loader.h"
+#include "game/player/move_tap.h"
 #include "game/session/stage_manager.h"
 
 TL_REGISTER_COMPONENT(ResourceManager)
@@ -77,6 +78,7 @@ void ResourceManager::Reflect(engine::TypeBuilder<ResourceManager>& t) {
         .Field("_enemy", &ResourceManager::_enemy)
         .Field("enemy", &ResourceManager::enemy)
         .Field("player", &ResourceManager::player)
+        .Field("playerMove", &ResourceManager::playerMove)
         .Field("_environment", &ResourceManager::_environment)
         .Field("_environmentData", &ResourceManager::_environmentData)
         .Field("water", &ResourceManager::water)
@@ -114,9 +116,11 @@ engine::Routine ResourceManager::Preload() {
     for (int n = 1; n <= Const::MAX_SKIN; ++n) {
         co_await LoadInto(std::string(Const::PLAYER_PATH) + std::to_string(n), player[n - 1]);
         if (player[n - 1]) ParentUnder(*player[n - 1], playerParent);
-        // The first five characters get a controller (taken here once the swim controller
-        // lands); the frame each waits keeps the boot's pacing when it does.
-        if (n - 1 <= 4) co_await engine::NextFrame();
+        // Only the first five characters get a controller.
+        if (n - 1 <= 4) {
+            playerMove[n - 1] = player[n - 1] ? player[n - 1]->GetComponent<MoveTap>() : nullptr;
+            co_await engine::NextFrame();
+        }
     }
 
     for (int w = 1; w <= Const::MAX_WEATHER; ++w) {

@@ -18,6 +18,8 @@
 #include "game/core/singleton_component.h"
 #include "game/world/environment.h"
 
+class MoveTap;
+
 // [zone - 1][difficulty], [difficulty][variant] and [zone - 1][difficulty][variant].
 template <class T>
 using ZoneDiffGrid = std::array<std::array<T, Const::TOTAL_DIFFICULTY>, Const::MAX_ZONE>;
@@ -51,6 +53,8 @@ public:
     std::array<ObjectRef, 5> enemy;
     // One per character template; slot 0 is the one that plays, whatever skin is chosen.
     std::array<ObjectRef, Const::MAX_SKIN> player;
+    // The characters' swim controllers, slots 0 to 4 only; slot 0 is the one that plays.
+    std::array<engine::Ref<MoveTap>, Const::MAX_SKIN> playerMove;
     ZoneDiffVariantGrid<ObjectRef> _environment;
     ZoneDiffVariantGrid<engine::Ref<Environment>> _environmentData;
     ZoneDiffGrid<ObjectRef> water;

@@ -94,10 +94,13 @@ struct Counter : engine::Component {
     TL_COMPONENT(Counter)
 public:
     int presses = 0;
+    int positionless = 0;
     int updates = 0;
     void Update() override {
         ++updates;
-        if (engine::World::Current().input.PointerPressedThisFrame()) ++presses;
+        const engine::Input& input = engine::World::Current().input;
+        if (input.PointerPressedThisFrame()) ++presses;
+        if (input.PositionlessPressThisFrame()) ++positionless;
     }
     static void Reflect(engine::TypeBuilder<Counter>& t) {
         t.Field("presses", &Counter::presses).Field("updates", &Counter::updates);
@@ -118,6 +121,18 @@ TEST_F(DriverTest, TapIsOnePressInTheNextFrame) {
     EXPECT_EQ(world.time.frameCount, 1u);
     driver.RunFrames(3);
     EXPECT_EQ(counter->presses, 1);
+    EXPECT_EQ(counter->positionless, 0);
+    EXPECT_FALSE(world.input.PointerHeld());
+}
+
+TEST_F(DriverTest, KeyTapIsAPressWithoutPositionThatLeavesThePointerWhereItWas) {
+    driver.Tap({0.2f, 0.9f});
+    driver.KeyTap();
+    EXPECT_EQ(counter->presses, 2);
+    EXPECT_EQ(counter->positionless, 1);
+    EXPECT_EQ(world.input.PointerPosition(), engine::Vec2(0.2f, 0.9f));
+    driver.RunFrames(2);
+    EXPECT_EQ(counter->positionless, 1);
     EXPECT_FALSE(world.input.PointerHeld());
 }
 
