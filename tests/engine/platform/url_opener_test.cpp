@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "../../under_emulation.h"
 #include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
-#include "../../under_emulation.h"
 
 namespace engine {
 namespace {
