@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan bench contact-sheet environments deps build-release build-dev build-asan format clean
+.PHONY: play test test-asan test-arm64 bench contact-sheet environments deps build-release build-dev build-asan build-arm64 format clean
 
 JOBS ?= $(shell nproc)
 
@@ -18,6 +18,12 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) -- -l $(JOBS)
 
+# The cross compiler, the emulator and the arm64 libraries are installed only here.
+build-arm64: deps
+	@bash tools/install-deps.sh --arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS) -- -l $(JOBS)
+
 play: build-release
 	./build/release/apps/tideline/tideline $(ARGS)
 
@@ -26,6 +32,12 @@ test: build-dev
 
 test-asan: build-asan
 	@ctest --preset asan -j $(JOBS)
+
+# Every test under qemu-user; then the desktop and the ARM64 builds must give the same bytes:
+# the trace and dump of one scripted headless session, and the synthesised sounds.
+test-arm64: build-arm64 build-dev
+	@ctest --preset arm64 -j $(JOBS); status=$$?; bash tools/skip_reasons.sh build/arm64; exit $$status
+	@bash tools/compare_arm64_run.sh build/dev build/arm64
 
 bench: build-release
 	./build/release/bench/tideline_bench

@@ -213,8 +213,11 @@ Buffer Dive(Finish& finish) {
     AddNote(out, 0.02, 0.25, 500.0, 80.0, 0.35, Wave::SINE, plunge, 0.6f);
     for (int i = 0; i < 7; ++i) {
         const double start = 0.15 + 0.085 * i + noise.Uniform(0.0, 0.04);
-        AddBubble(out, start, noise.Uniform(400.0, 900.0), noise.Uniform(0.6, 1.0),
-                  noise.Uniform(0.03, 0.06), 0.3f * (1.0f - 0.1f * i));
+        // Here and below: last argument drawn first, the order the sounds were tuned with.
+        const double length = noise.Uniform(0.03, 0.06);
+        const double rise = noise.Uniform(0.6, 1.0);
+        const double hz = noise.Uniform(400.0, 900.0);
+        AddBubble(out, start, hz, rise, length, 0.3f * (1.0f - 0.1f * i));
     }
     return out;
 }
@@ -328,8 +331,9 @@ Buffer Splash(const SplashShape& shape) {
     OnePoleLowPass air(shape.airHz);
     for (float& s : out) s = air.Process(s);
     for (int i = 0; i < 3; ++i) {
-        AddBubble(out, shape.rise + noise.Uniform(0.0, shape.length * 0.4),
-                  noise.Uniform(1200.0, 2000.0), 0.8, 0.025, 0.08f);
+        const double hz = noise.Uniform(1200.0, 2000.0);
+        const double start = shape.rise + noise.Uniform(0.0, shape.length * 0.4);
+        AddBubble(out, start, hz, 0.8, 0.025, 0.08f);
     }
     return out;
 }
@@ -399,8 +403,9 @@ Buffer Win(Finish& finish) {
     }
     Noise noise(67);
     for (int i = 0; i < 8; ++i) {
-        AddBell(out, 0.38 + noise.Uniform(0.0, 0.6), noise.Uniform(3500.0, 6500.0),
-                {{1.0, 1.0f, 0.015}}, 0.06f, 0.1);
+        const double hz = noise.Uniform(3500.0, 6500.0);
+        const double start = 0.38 + noise.Uniform(0.0, 0.6);
+        AddBell(out, start, hz, {{1.0, 1.0f, 0.015}}, 0.06f, 0.1);
     }
     Echo echo(0.11, 0.25f, 0.25f);
     for (float& s : out) s = echo.Process(s);
@@ -413,9 +418,11 @@ Buffer Bubble(Finish& finish) {
     Noise noise(71);
     const double starts[] = {0.0, 0.07, 0.16, 0.22, 0.33};
     for (const double start : starts) {
-        AddBubble(out, start + noise.Uniform(0.0, 0.015), noise.Uniform(500.0, 1100.0),
-                  noise.Uniform(0.6, 1.4), noise.Uniform(0.035, 0.06),
-                  static_cast<float>(noise.Uniform(0.6, 1.0)));
+        const auto gain = static_cast<float>(noise.Uniform(0.6, 1.0));
+        const double length = noise.Uniform(0.035, 0.06);
+        const double rise = noise.Uniform(0.6, 1.4);
+        const double hz = noise.Uniform(500.0, 1100.0);
+        AddBubble(out, start + noise.Uniform(0.0, 0.015), hz, rise, length, gain);
     }
     return out;
 }
@@ -478,11 +485,11 @@ Buffer JumpCheer(Finish& finish, std::uint64_t seed, double lowHz, double highHz
     AddCrowdBed(out, noise, 0.02, 0.85, 0.5f);
     for (int i = 0; i < claps; ++i) {
         const double centre = noise.Uniform(1100.0, 1600.0);
+        const auto gain = static_cast<float>(noise.Uniform(0.8, 1.6));
+        const double start = noise.Uniform(0.05, 0.6);
         AddBandNoise(
-            out, noise, Colour::WHITE, noise.Uniform(0.05, 0.6), 0.05, 1.2,
-            [centre](double) { return centre; },
-            [](double t) { return std::min(1.0, t / 0.0005) * std::exp(-t / 0.008); },
-            static_cast<float>(noise.Uniform(0.8, 1.6)));
+            out, noise, Colour::WHITE, start, 0.05, 1.2, [centre](double) { return centre; },
+            [](double t) { return std::min(1.0, t / 0.0005) * std::exp(-t / 0.008); }, gain);
     }
     return out;
 }

@@ -20,6 +20,9 @@ float DbToGain(double db);
 
 // Small fixed-seed generator so every build writes the same bytes; <random> distributions are
 // not the same across standard libraries.
+// Draw once per statement (or in a braced list, which is evaluated in order): the arguments of
+// one call are evaluated in whatever order the compiler picks, right to left by GCC on x86-64
+// and left to right on ARM64, so a call that draws twice makes a different sound on each.
 class Noise {
 public:
     explicit Noise(std::uint64_t seed);

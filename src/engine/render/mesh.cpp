@@ -20,10 +20,17 @@ int Segments(int requested, int fallback, int minimum) {
 }
 
 void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
-    // Rows that meet in one point (poles, the cone's tip) give zero-area triangles: skip them.
-    const Vec3 e1 = m.positions[b] - m.positions[a];
-    const Vec3 e2 = m.positions[c] - m.positions[a];
-    if (glm::length(glm::cross(e1, e2)) <= 1e-9f * (glm::dot(e1, e1) + glm::dot(e2, e2))) return;
+    const Vec3 &pa = m.positions[a], &pb = m.positions[b], &pc = m.positions[c];
+    // Rows that meet in one point (poles, the cone's tip, the two equators of a capsule with no
+    // straight part) give triangles with two corners on the same point. They are told by the
+    // corners, not by an area: the cross product of two equal edges is zero only where the
+    // compiler does not fuse its multiply and subtract, and otherwise a rounding error of
+    // either sign, which would keep the triangle facing a random way.
+    if (pa == pb || pb == pc || pc == pa) return;
+    // Needles whose corners only nearly meet. Products of two floats are exact in double, so
+    // the cross product below is the same whether or not the compiler fuses it.
+    const glm::dvec3 e1(pb - pa), e2(pc - pa);
+    if (glm::length(glm::cross(e1, e2)) <= 1e-9 * (glm::dot(e1, e1) + glm::dot(e2, e2))) return;
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "../../under_emulation.h"
 #include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
 
@@ -127,6 +128,10 @@ TEST(SystemUrlOpener, StartsTheProgramAndLeavesNoZombie) {
 }
 
 TEST(SystemUrlOpener, MissingProgramFailsWithAWarning) {
+    // glibc's posix_spawn hears of a failed exec through memory it shares with the child.
+    if (UnderEmulation())
+        GTEST_SKIP() << "qemu-user runs posix_spawn's shared-memory clone as a plain fork, so a "
+                        "failed exec cannot reach the parent";
     SystemUrlOpener opener("tideline-no-such-program");
     log::Capture capture;
     EXPECT_FALSE(opener.Open("https://example.com"));
