@@ -348,3 +348,35 @@ TEST_F(SwimTest, BootGivesTheFirstFiveCharactersTheirControllerAndTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character made without its indicator, controller or bones: one warning, never a fault.
+TEST_F(SwimTest, CharacterWithoutIndicatorAnimatorOrBonesWarnsOnceAndDoesNothing) {
+    engine::Assets().UseFolders({testenv::Fixture("game/player/fixtures/content")});
+    const auto raw = engine::Assets().Load<engine::Template>("Prefabs/BareSwimmer");
+    ASSERT_TRUE(raw);
+    engine::GameObject* bare = engine::Instantiate(world.scene, *raw);
+    auto* lone = bare->GetComponent<MoveTap>();
+    engine::log::Capture capture;
+    lone->Init();
+    lone->Init();
+    EXPECT_EQ(capture.Count("finds no Target"), 1);
+    const engine::FieldInfo* init = MoveTap::StaticType().FindField("init");
+    engine::CollectingLoadContext context;
+    ASSERT_TRUE(init->load(*lone, false, context));
+    const engine::Vec3 at = bare->transform.Position();
+    for (int i = 0; i < 3; ++i) {
+        Tap();
+        world.Steps(20);
+    }
+    EXPECT_EQ(lone->combo(), 0);
+    EXPECT_EQ(bare->transform.Position(), at);
+    bare->SendMessage("SwimmingSplash");
+    bare->SendMessage("IntoPoolSplash");
+    lone->StopPlayer();  // bobs it, with nothing else to stop
+    world.Steps(5);
+    EXPECT_EQ(capture.Count("finds no Target"), 1);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../game_test_env.h"
+#include "engine/assets/instantiate.h"
 #include "engine/assets/scene_dump.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/automation/automation_driver.h"
