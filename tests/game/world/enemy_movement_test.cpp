@@ -421,6 +421,25 @@ TEST_F(RivalTest, ReviveRacesOnAndOnlyTheLastStartRuns) {
     EXPECT_NE(State(rival), "DiveIn");
 }
 
+// The bob loop, which only an animation starts by name: down to -1.01 and up to -0.98 over a
+// second each, until the rival's moves are stopped.
+TEST_F(RivalTest, TheBobLoopAlternatesUntilTheRivalStops) {
+    Boot(15);
+    EnemyMovement* rival = resources->_enemyMove.Get();
+    rival->gameObject->SendMessage("Float");
+    const double start = world.time.time;
+    const auto heightAt = [&](double seconds) {
+        while (world.time.time - start < seconds - 1e-6) world.Step();
+        return At(rival).y;
+    };
+    EXPECT_NEAR(heightAt(1.0), -1.01f, 2e-3f);
+    EXPECT_NEAR(heightAt(2.0), -0.98f, 2e-3f);
+    EXPECT_NEAR(heightAt(3.0), -1.01f, 2e-3f);
+    rival->StopEnemy();
+    const float stopped = At(rival).y;
+    EXPECT_EQ(heightAt(5.0), stopped);
+}
+
 // ---- Incomplete content ----------------------------------------------------------------------
 
 class BareRivalTest : public RivalTest {
