@@ -403,10 +403,17 @@ TEST_F(RivalTest, ReviveRacesOnAndOnlyTheLastStartRuns) {
     StartRace();
     rival->StartMove();  // a second start: the first routine is stopped
     hidden->StartMove();
-    RunTo(rival->delay + EnemyMovement::ENTRY_WAIT + 10 * rival->delay + 0.1);
+    RunTo(rival->delay + EnemyMovement::ENTRY_WAIT + 0.1);
+    // One race: one stroke, so one flip of the arms, per beat.
+    int strokes = 0;
+    for (bool arm = rival->isRight; RaceSeconds() < 12.0; world.Step())
+        if (rival->isRight != arm) {
+            arm = rival->isRight;
+            ++strokes;
+        }
+    const double beats = (12.0 - (rival->delay + EnemyMovement::ENTRY_WAIT + 0.1)) / rival->delay;
+    EXPECT_NEAR(strokes, beats, 1.0);
     EXPECT_EQ(At(hidden), hiddenAt);
-    // One race: eleven strokes by now, so the arms flipped eleven times (isRight starts clear).
-    EXPECT_TRUE(rival->isRight);
 
     session->FinishGame(false, Enums::OBSTACLE::SHARK);
     world.Steps(60);
