@@ -70,9 +70,12 @@ void EnemyMovement::Awake() { anim = gameObject->GetComponent<engine::Animator>(
 // opens with the dive, not only the first: the animator keeps its state while hidden.
 void EnemyMovement::OnEnable() {
     if (!HasController()) return;
+    const engine::AnimatorController& controller = *anim->Controller();
     anim->SetBool("Play", false);
     anim->ResetTrigger("Swim");
-    anim->Play(anim->Controller()->states[anim->Controller()->defaultState].name);
+    if (controller.defaultState >= 0 &&
+        controller.defaultState < static_cast<int>(controller.states.size()))
+        anim->Play(controller.states[controller.defaultState].name);
 }
 
 void EnemyMovement::StartMove() {
