@@ -109,8 +109,11 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
         return;
     }
 
-    // The player's win stop, the rivals' stop and the camera's zoom-out come with the swimmer
-    // and the rivals.
+    MoveTap* player = nullptr;
+    if (ResourceManager* world = ResourceManager::Instance()) player = world->playerMove[0].Get();
+    if (player) player->StopPlayerWin();
+    // The rivals' stop comes with the rival swimmers.
+    if (player) player->ZoomOutCam();
     engine::Platform().vibration.Vibrate(FINISH_VIBRATION_MS);
     const bool bonus = stages && stages->isBonus;
     if (stages && !bonus) stages->CurrentStage(stages->CurrentStage() + 1);

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material_asset.h"
 #include "engine/world.h"
 #include "game/core/kvb.h"
@@ -44,7 +45,11 @@ engine::GameObject* PlaceAndShow(const engine::Ref<engine::GameObject>& slot,
                                  const engine::Vec3& position, const engine::Quat& rotation) {
     engine::GameObject* racer = slot.Get();
     if (!racer) return nullptr;
-    racer->transform.SetPosition(position);
+    // A racer put at a start jumps there: it enters no trigger on the way from where it was.
+    if (auto* body = racer->GetComponent<engine::Rigidbody>())
+        body->Teleport(position);
+    else
+        racer->transform.SetPosition(position);
     racer->transform.SetRotation(rotation);
     racer->SetActive(true);
     return racer;
