@@ -84,11 +84,14 @@ TEST_F(RunLifecycleTest, StartJumpLeavesTheResetPoseHalfwayAndLandsWithTheFirstS
     EXPECT_EQ(Played(), Strings{"jump"});
     EXPECT_TRUE(Anim().GetBool("Play"));
 
-    int left = -1, landed = -1;
+    int left = -1, landed = -1, splashed = -1;
     float top = Where().y;
     for (int frame = 1; frame <= 75 && landed < 0; ++frame) {
         world.Step();
         top = std::max(top, Where().y);
+        const Strings played = Played();
+        if (splashed < 0 && std::find(played.begin(), played.end(), "dive") != played.end())
+            splashed = frame;
         if (left < 0 && !Flag("init")) {
             left = frame;
             // In the air now: the indicator runs, a quarter faster, for a tap in the air.
@@ -108,6 +111,9 @@ TEST_F(RunLifecycleTest, StartJumpLeavesTheResetPoseHalfwayAndLandsWithTheFirstS
     EXPECT_GE(landed / 30.0f, 1.85f);
     EXPECT_LE(landed / 30.0f, 1.92f);
     EXPECT_GT(top, 0.21f + 0.3f);
+    // The dive clip splashes as the swimmer goes in, during the second hop.
+    EXPECT_GE(splashed / 30.0f, 1.25f);
+    EXPECT_LE(splashed / 30.0f, 1.6f);
     // 3 forward, then 1.5 forward and 1.21 down into the water.
     EXPECT_NEAR(Where().x, -4.5f, 1e-3f);
     EXPECT_NEAR(Where().y, -1.0f, 1e-3f);
@@ -428,10 +434,13 @@ TEST_F(RunLifecycleTest, ReviveRestartsTheRunInvincibleForThreeSecondsWhileTheSk
     EXPECT_LE(lastChange, 97);
     EXPECT_TRUE(SkinShown("Body"));
 
-    // The run goes on: the swimmer swims again from the surface.
+    // The run goes on: the swimmer swims again from the surface, out of treading water.
     ASSERT_TRUE(RiseTo(0.9f));
     Tap();
     EXPECT_EQ(Combo(), 1);
+    world.Steps(5);
+    EXPECT_TRUE(Anim().IsInState("Swim") || Anim().IsInState("SwimRight"))
+        << Anim().CurrentStateName();
 }
 
 TEST_F(RunLifecycleTest, HazardWithinThreeSecondsOfAReviveDoesNothingLaterItKills) {
