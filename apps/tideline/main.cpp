@@ -18,6 +18,7 @@
 #include "engine/platform/platform_services.h"
 #include "frontend/curl_http_fetcher.h"
 #include "frontend/desktop_window.h"
+#include "frontend/jni_bridge.h"
 #include "frontend/libnotify_notifier.h"
 #endif
 
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
 #ifdef TIDELINE_HAS_FRONTEND
     // No request leaves the machine until a feed address is set (scene or --feed-url).
     engine::Platform().SetHttpBackend(std::make_unique<frontend::CurlHttpFetcher>());
+    // The Java runtime starts only when something first uses the bridge.
+    services.nativeBridge = std::make_unique<frontend::JniBridge>(data);
 #endif
 
     int code = 0;

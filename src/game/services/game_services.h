@@ -1,5 +1,6 @@
-// The game's outside services in one place: reports, achievements, the trailer player and the
-// notifier, recording by default, with the desktop's backends put in by the app at start.
+// The game's outside services in one place: reports, achievements, the trailer player, the
+// notifier and the native bridge; recording by default, the desktop's backends put in by the
+// app at start.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "game/services/event_sink.h"
 #include "game/services/local_achievements.h"
+#include "game/services/native_bridge.h"
 #include "game/services/notifier.h"
 #include "game/services/service_reports.h"
 #include "game/services/trailer_player.h"
@@ -25,6 +27,7 @@ struct GameServices {
     std::unique_ptr<AchievementsService> achievements = std::make_unique<LocalAchievements>();
     std::unique_ptr<TrailerPlayer> trailer = std::make_unique<RecordingTrailerPlayer>();
     std::unique_ptr<Notifier> notifier = std::make_unique<RecordingNotifier>();
+    std::unique_ptr<NativeBridge> nativeBridge = std::make_unique<RecordingNativeBridge>();
 
     SocialSdk social;
     AnalyticsSdk analytics;

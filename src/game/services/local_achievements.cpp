@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "game/services/state_file.h"
 
 namespace game {
 
@@ -23,13 +22,16 @@ void LocalAchievements::Authenticate(std::function<void(bool)> done) {
 void LocalAchievements::EnsureLoaded() {
     if (loaded_ || file_.empty()) return;
     loaded_ = true;
-    std::ifstream in(file_);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json json = ReadStateFile(file_);
+    if (json.is_discarded() && !std::filesystem::exists(file_)) return;
     if (!json.is_object() || !json.contains("achievements") || !json["achievements"].is_array()) {
-        engine::log::Warning("The achievements file does not read; starting empty");
+        // Kept aside, so the next report does not write over whatever it still holds.
+        std::filesystem::path aside = file_;
+        aside += ".corrupt";
+        std::error_code ec;
+        std::filesystem::rename(file_, aside, ec);
+        engine::log::Warning("The achievements file does not read; it is kept as " +
+                             aside.filename().string() + " and a new one starts");
         return;
     }
     for (const auto& a : json["achievements"]) {
@@ -68,17 +70,7 @@ bool LocalAchievements::Save() const {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [id, a] : achievements_)
         list.push_back({{"id", id}, {"percentCompleted", a.percentCompleted}});
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path scratch = file_;
-    scratch += ".tmp";
-    {
-        std::ofstream out(scratch, std::ios::trunc);
-        out << nlohmann::json{{"achievements", list}}.dump(2) << '\n';
-        if (!out) return false;
-    }
-    std::filesystem::rename(scratch, file_, ec);
-    return !ec;
+    return WriteStateFile(file_, {{"achievements", list}});
 }
 
 }  // namespace game

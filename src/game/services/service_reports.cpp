@@ -1,13 +1,10 @@
 // The report services over the event sink, and the attribution state file.
 #include "game/services/service_reports.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "game/services/game_services.h"
+#include "game/services/state_file.h"
 
 namespace game {
 
@@ -62,30 +59,13 @@ void AnalyticsSdk::NewProgressionEvent(ProgressionStatus status, const std::stri
 namespace {
 
 bool ReadFirstLaunchSeen(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json state = ReadStateFile(file);
     return state.is_object() && state.value("firstLaunchSeen", false) == true;
 }
 
 void WriteFirstLaunchSeen(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written aside and renamed, so a kill leaves the old file or the new one, never half.
-    std::filesystem::path scratch = file;
-    scratch += ".tmp";
-    {
-        std::ofstream out(scratch, std::ios::trunc);
-        out << nlohmann::json{{"firstLaunchSeen", true}}.dump() << '\n';
-        if (!out) {
-            engine::log::Warning("Cannot write the attribution state file");
-            return;
-        }
-    }
-    std::filesystem::rename(scratch, file, ec);
-    if (ec) engine::log::Warning("Cannot write the attribution state file");
+    if (!WriteStateFile(file, {{"firstLaunchSeen", true}}))
+        engine::log::Warning("Cannot write the attribution state file");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/platform/log.h"
 #include "feed_fixture.h"
+#include "game/services/state_file.h"
 
 namespace {
 
@@ -291,6 +292,25 @@ TEST_F(ReportsTest, LoginSocialReportsTheAchievementAndALaterRunLoadsIt) {
     EXPECT_EQ(loaded[0].id, "Achievement01");
     EXPECT_TRUE(loaded[0].completed);
     std::filesystem::remove(file);
+}
+
+TEST_F(ReportsTest, DamagedAchievementsFileIsKeptAsideNotWrittenOver) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tl-ach-bad-" + std::to_string(getpid()) + ".json");
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::ofstream(file) << "{\"achievements\": [";
+    game::LocalAchievements achievements(file);
+    achievements.Authenticate(nullptr);
+    bool ok = false;
+    achievements.ReportProgress("Achievement01", 100.0, [&](bool result) { ok = result; });
+    EXPECT_TRUE(ok);
+    std::ifstream kept(aside);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"achievements\": [");
+    EXPECT_TRUE(game::ReadStateFile(file).is_object());
+    std::filesystem::remove(file);
+    std::filesystem::remove(aside);
 }
 
 TEST_F(ReportsTest, ReportBeforeSignInFailsAndIsOnlyLogged) {
