@@ -6,6 +6,7 @@
 #include "engine/assets/asset_database.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/log.h"
+#include "engine/platform/url_opener.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/world.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
         // --help and --version end here with 0; any other fault of the command line is bad
         // input, exit code 2 like a malformed script.
         return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    if (!feedUrl.empty() && !engine::IsOpenableUrl(feedUrl)) {
+        engine::log::Error("--feed-url takes an http or https address");
+        return 2;
     }
 
     const auto data = engine::ResolveDataDir(dataDir);

@@ -10,13 +10,12 @@
 namespace game {
 
 std::string EventLine(const ServiceEvent& event) {
-    // Ordered, so every line reads time, service, name, parameters.
-    nlohmann::ordered_json line = {{"time", event.time},
-                                 {"service", event.service},
-                                 {"name", event.name},
-                                 {"parameters", nullptr}};
-    line["parameters"] = nlohmann::ordered_json::parse(event.parameters.dump());
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Put together by hand so the keys keep this order and nothing is converted twice.
+    const auto text = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    return "{\"time\":" + text(event.time) + ",\"service\":" + text(event.service) +
+           ",\"name\":" + text(event.name) + ",\"parameters\":" + text(event.parameters) + "}";
 }
 
 EventFile::EventFile(std::filesystem::path file, std::uintmax_t maxBytes)
