@@ -54,6 +54,20 @@ TEST_F(FeedOverHttpTest, ThreeAppsAreFetchedStoredAndShownEachTwiceInARow) {
     EXPECT_EQ(run.Trailer().Playing().substr(0, 8), "https://");
 }
 
+TEST_F(FeedOverHttpTest, EmptyListIsStoredAndTheNextShowingLoadsAgainAndShowsNothing) {
+    server.Set("/feed", testhttp::Body("[]"));
+    engine::Prefs().SetString("cpvideo", CACHED);
+    ServicesRun run(server.Url("/feed"));
+    ASSERT_TRUE(WaitForFeed(run));
+    EXPECT_EQ(engine::Prefs().GetString("cpvideo"), "{\"apps\":[]}");
+    EXPECT_EQ(run.ShowOnce(), "");
+    for (int i = 0; i < 200 && server.Requests().size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        run.world.Step();
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 // Every way the fetch can fail leaves the cached feed showing, after one log line.
 struct FailCase {
     const char* name;
