@@ -20,6 +20,7 @@
 #include "game/core/qe_log.h"
 #include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/world/audio_manager.h"
 #include "game/world/resource_manager.h"
@@ -275,6 +276,8 @@ void MoveTap::Update() {
 }
 
 void MoveTap::GradeTap() {
+    if (SDKController* services = SDKController::Instance())
+        services->SendAppEvent("MovementTap", "Tap", pos < GRADE_FAIR ? "Yellow" : "Green");
     if (pos < GRADE_FAIR) {
         ComboBreak();
         ShowComboTrail(false);
