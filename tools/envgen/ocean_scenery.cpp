@@ -134,11 +134,13 @@ struct Ocean {
             land.push_back(Sphere({w + 5, 1.6, d + 5}, {x, SEA_Y, z}, SAND, 10, 4));
             land.push_back(Sphere({w, h, d}, {x, SEA_Y, z}, "#5fae4a", 9, 5));
             const int palms = 1 + site.scatter.Pick(3);
-            for (int p = 0; p < palms; ++p)
-                Palm(site, land,
-                     {x + site.scatter.Range(-w, w) * 0.35, SEA_Y + h * 0.35,
-                      z + site.scatter.Range(-d, d) * 0.3},
-                     site.scatter.Range(4, 6.5), 1.25);
+            for (int p = 0; p < palms; ++p) {
+                // Drawn in separate statements so every compiler takes them in this order.
+                const double height = site.scatter.Range(4, 6.5);
+                const V3 base{x + site.scatter.Range(-w, w) * 0.35, SEA_Y + h * 0.35,
+                              z + site.scatter.Range(-d, d) * 0.3};
+                Palm(site, land, base, height, 1.25);
+            }
         }
         // Rocks just off the lane water, close enough to pass.
         for (double x = x0 - 20; x > x1; x -= site.scatter.Range(45, 80)) {

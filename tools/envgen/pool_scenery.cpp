@@ -223,9 +223,12 @@ struct Pool {
             Box({Length(), 1.4, 1.4}, {CentreX(), DECK_TOP + 0.7, s * 40.0}, "#3f8a3a"));
         int k = 0;
         for (double x = SideStart() - 4.0; x > SideEnd(); x -= 14.0, ++k) {
-            Palm(site, ground,
-                 {x + site.scatter.Range(-3, 3), DECK_TOP, s * site.scatter.Range(18.5, 23.0)},
-                 site.scatter.Range(4.2, 5.6), 1.0);
+            // Drawn before the call: the order of a call's arguments is the compiler's choice,
+            // and GCC's differs between x86-64 and ARM64 (it moved every palm there).
+            const double height = site.scatter.Range(4.2, 5.6);
+            const V3 base{x + site.scatter.Range(-3, 3), DECK_TOP,
+                          s * site.scatter.Range(18.5, 23.0)};
+            Palm(site, ground, base, height, 1.0);
             if (k % 2) continue;
             // A sunshade over two loungers, between the palms.
             const double sx = x - 7.0, sz = s * 18.2;

@@ -221,9 +221,15 @@ void ParticleSystem::Spawn(float age, const Vec3& gravity) {
                          std::cos(spread)};
             break;
         }
-        case Shape::BOX:
-            position = (Vec3(Random(), Random(), Random()) - 0.5f) * shapeBoxSize;
+        case Shape::BOX: {
+            // One draw per statement: a call's arguments are evaluated in an order each compiler
+            // chooses (GCC's differs between x86-64 and ARM64), which would swap the axes.
+            const float x = Random();
+            const float y = Random();
+            const float z = Random();
+            position = (Vec3(x, y, z) - 0.5f) * shapeBoxSize;
             break;
+        }
     }
     const float speed = startSpeed.Lerp(Random());
     if (simulationSpace == Space::WORLD) {
