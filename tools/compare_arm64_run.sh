@@ -30,6 +30,10 @@ run() {  # NAME COMMAND...: the session in a fresh data folder
         printf "%-6s headless: %d frames in %.2f s, %.0f frames per second\n", n, f, ns / 1e9, f * 1e9 / ns }'
 }
 
+# The desktop build is a debug one and the ARM64 build an optimised one, and the game writes its
+# own log lines (which the trace records) only in a development build: the switch makes both
+# sessions one, so they do the same work.
+export TIDELINE_DEVELOPMENT=1
 run native "$native/apps/tideline/tideline"
 # "-L /": the C library the tests run with (see cmake/toolchains/aarch64-linux-gnu.cmake).
 run arm64 qemu-aarch64 -L / "$arm64/apps/tideline/tideline"

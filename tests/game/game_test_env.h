@@ -1,11 +1,13 @@
 // A fresh process state for game scenario tests: no managers, no delayed-action host, default
-// platform services, a memory store and the given content folders. Declare it before the World
-// so the world goes first.
+// platform services, a memory store and the given content folders, in a development build
+// whatever the build type. Declare it before the World so the world goes first.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ inline std::filesystem::path Fixture(const std::string& relative) {
 
 struct GameTestEnv {
     explicit GameTestEnv(std::vector<std::filesystem::path> folders = {}) {
+        // The session's Start sets the game's log switch from the build type, so an optimised
+        // build (the ARM64 suite's) would drop every line the tests read back; there the
+        // environment decides, and this makes it a development build as a debug one is.
+        if (const char* current = std::getenv("TIDELINE_DEVELOPMENT")) development = current;
+        setenv("TIDELINE_DEVELOPMENT", "1", 1);
         Clear();
         previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
         if (folders.empty())
@@ -47,6 +54,10 @@ struct GameTestEnv {
         Clear();
         engine::SetPrefs(std::move(previous));
         engine::Assets().ResetFolders();
+        if (development)
+            setenv("TIDELINE_DEVELOPMENT", development->c_str(), 1);
+        else
+            unsetenv("TIDELINE_DEVELOPMENT");
     }
     GameTestEnv(const GameTestEnv&) = delete;
     GameTestEnv& operator=(const GameTestEnv&) = delete;
@@ -68,6 +79,7 @@ struct GameTestEnv {
     }
 
     std::unique_ptr<engine::KeyValueStore> previous;
+    std::optional<std::string> development;
 };
 
 // Steps until `done` holds; false when it does not within `maxFrames`.

@@ -40,6 +40,16 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
     return lines;
 }
 
+// A cross build's programs run only through the emulator that CMake runs the tests with: the
+// kernel cannot start an ARM64 binary on the build machine by itself (no binfmt handler), and
+// the child would just exit 127. Empty for a native build.
+std::vector<std::string> EmulatorPrefix() {
+    std::vector<std::string> words;
+    std::istringstream line(TIDELINE_BINARY_EMULATOR);
+    for (std::string word; line >> word;) words.push_back(word);
+    return words;
+}
+
 class HeadlessRunTest : public ::testing::Test {
 protected:
     fs::path Dir() const { return folder.Path(); }
@@ -55,8 +65,8 @@ protected:
     int Run(const std::string& name, const std::vector<std::string>& arguments) {
         const fs::path data = Dir() / (name + "-data");
         fs::create_directories(data);
-        std::vector<std::string> args = {TIDELINE_BINARY, "--headless", "--data-dir",
-                                         data.string()};
+        std::vector<std::string> args = EmulatorPrefix();
+        args.insert(args.end(), {TIDELINE_BINARY, "--headless", "--data-dir", data.string()});
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
