@@ -218,7 +218,7 @@ TEST(StageLayout, RefusesWhatDoesNotFitTheCourse) {
          "would jump through the stage board"},
         {"jump 40% 4s ; dive 41% 4s", "dive at 41%: its volume is closer than 4 to the jump at 80"},
         {"gems line 0%-10%", "gems line at 0%-10%: a gem at 0 lies outside the course"},
-        {"gems arc 99%", "gems arc at 99%: a gem at 199.5 lies outside the course"},
+        {"gems arc 99%", "gems arc at 99%: a gem at 200 lies outside the course"},
         {"gems line 3%-98% every 3", "gems: 64 gems, more than 60"},
     };
     for (const auto& c : cases) {
@@ -296,13 +296,13 @@ TEST(StageLayout, EachEventMeetsTheLaneWhereTheRowSays) {
 
 TEST(StageLayout, GemsKeepTheirPatternsHeight) {
     const stagegen::StageLayout layout =
-        LayOutRow("12 easy gems line 10-19 ; gems deep 30-35 ; gems arc 50", 12);
+        LayOutRow("12 easy gems line 10-22 ; gems deep 30-36 ; gems arc 50", 12);
     std::map<GemPattern, std::vector<stagegen::GemSpot>> by;
     for (const stagegen::GemSpot& g : layout.gems) by[g.pattern].push_back(g);
-    ASSERT_EQ(by[GemPattern::LINE].size(), 4u);  // 10, 13, 16, 19
-    EXPECT_EQ(by[GemPattern::LINE].back().at.x, -19.0);
-    ASSERT_EQ(by[GemPattern::DEEP].size(), 3u);  // 30, 32.5, 35
-    ASSERT_EQ(by[GemPattern::ARC].size(), 7u);
+    ASSERT_EQ(by[GemPattern::LINE].size(), 4u);  // 10, 14, 18, 22
+    EXPECT_EQ(by[GemPattern::LINE].back().at.x, -22.0);
+    ASSERT_EQ(by[GemPattern::DEEP].size(), 3u);  // 30, 33, 36
+    ASSERT_EQ(by[GemPattern::ARC].size(), 5u);
     // Taken at the surface, only diving, only jumping: the swimmer's body spans its pivot
     // + 0.45 to + 0.95, the pivot at -1 swimming, -1.45 diving; a gem's box is 0.4 high.
     const auto reaches = [](double pivot, double gemY) {
@@ -473,7 +473,7 @@ TEST(StageTemplates, CarryTheirGroupsTrapsAndHazardsInsideTheCourse) {
                     EXPECT_TRUE(objects.count(fields[field].get<std::string>())) << where << field;
                 }
             }
-            for (const Json& trail : fields["trails"])
+            for (const Json& trail : fields.value("trails", Json::array()))
                 EXPECT_TRUE(Component(*objects[trail.get<std::string>()].first, "TrailRenderer"))
                     << where;
             // The moved object kills with its kind and tag, unless it is the harmless fin.

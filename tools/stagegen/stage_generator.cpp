@@ -82,7 +82,7 @@ Json TrapObject(const TrapLayout& t, int number, const CourseObjects& objects) {
     Json children = Json::array();
     Json fields;
     fields["trapType"] = static_cast<int>(t.kind);
-    fields["leftJumpingShark"] = t.left;
+    if (t.left) fields["leftJumpingShark"] = true;
     // Tagged as the swimmer's death needs, whatever the course object says.
     const auto kind = KindOf(t.hazard);
     Json source = objects.Of(t.hazard);
@@ -109,7 +109,7 @@ Json TrapObject(const TrapLayout& t, int number, const CourseObjects& objects) {
     }
     Json trails = Json::array();
     TrailPaths(moved, path + "/" + movedName, trails);
-    fields["trails"] = std::move(trails);
+    if (!trails.empty()) fields["trails"] = std::move(trails);
     if (t.hazard == Hazard::SHARK) fields["anim"] = path + "/" + movedName;
     fields["duration"] = envgen::Round(t.duration, 0.01);
     children.push_back(std::move(moved));
@@ -125,6 +125,27 @@ Json TrapObject(const TrapLayout& t, int number, const CourseObjects& objects) {
                                      Json{{"type", "Traps"}, {"fields", std::move(fields)}}});
     out["children"] = std::move(children);
     return out;
+}
+
+// The gem with the renderer of its one plain mesh child moved onto its root, when it has such a
+// child: a stage holds dozens of gems, and loading the 90 stages at boot costs by the object.
+// The pops scale the root either way.
+Json FlatGem(const Json& gem) {
+    const auto components = gem.find("components");
+    const auto children = gem.find("children");
+    if (components == gem.end() || children == gem.end() || children->size() != 1) return gem;
+    for (const Json& c : *components)
+        if (c.value("type", "") == "MeshRenderer") return gem;
+    const Json& model = (*children)[0];
+    for (const auto& [key, member] : model.items())
+        if (key != "name" && key != "components") return gem;
+    if (!model.contains("components") || model["components"].size() != 1 ||
+        model["components"][0].value("type", "") != "MeshRenderer")
+        return gem;
+    Json flat = gem;
+    flat.erase("children");
+    flat["components"].push_back(model["components"][0]);
+    return flat;
 }
 
 }  // namespace
@@ -152,10 +173,11 @@ std::optional<HazardKind> KindOf(Hazard hazard) {
 std::string StageName(int stage) { return "Stage" + std::to_string(stage); }
 
 Json StageTemplate(const StageLayout& layout, const CourseObjects& objects) {
+    const Json gemSource = FlatGem(objects.gem);
     Json gems = Json::array();
     for (size_t i = 0; i < layout.gems.size(); ++i) {
         Json gem =
-            Copy(objects.gem, "Gem" + std::to_string(i + 1), layout.gems[i].at, std::nullopt, true);
+            Copy(gemSource, "Gem" + std::to_string(i + 1), layout.gems[i].at, std::nullopt, true);
         // The gem's controller, unless the template brings its own.
         if (!FindComponent(gem, "Gem")) gem["components"].push_back(Json{{"type", "Gem"}});
         gems.push_back(std::move(gem));

@@ -52,9 +52,9 @@ double JumpingSharkWorldZ(Format format, bool left) {
 constexpr double SHARK_CHASE_BEHIND = 8.0;
 // The thrown anchor lands 0.35 further along +z than its end point on every stage from 1 on.
 constexpr double ANCHOR_LANDING_SHIFT = 0.35;
-// A gem arch spans this much of the course.
-constexpr double ARC_WIDTH = 9.0;
-constexpr int ARC_GEMS = 7;
+// A gem arch spans this much of the course, in the time a jump stays high.
+constexpr double ARC_WIDTH = 8.0;
+constexpr int ARC_GEMS = 5;
 
 std::string Number(double v) {
     std::ostringstream out;
@@ -140,7 +140,7 @@ void LayGems(const GemRow& row, const StageCourse& course, std::vector<GemSpot>&
         return;
     }
     const double to = row.to.Units(course.length);
-    const double every = row.every > 0.0 ? row.every : row.pattern == GemPattern::DEEP ? 2.5 : 3.0;
+    const double every = row.every > 0.0 ? row.every : row.pattern == GemPattern::DEEP ? 3.0 : 4.0;
     const double y = row.pattern == GemPattern::DEEP ? heights::DEEP_GEM : heights::SURFACE_GEM;
     // A hair of slack, so a span that is a whole number of steps long ends on a gem.
     for (double d = from; d <= to + 1e-9; d += every) out.push_back({row.pattern, {-d, y, 0.0}});
