@@ -107,10 +107,12 @@ const ControllerNeeds& PlayerNeeds() {
     return needs;
 }
 
-// Rivals drive "Play" and "Swim" by name but either may be a bool or a trigger; a state of
-// that name also satisfies the need.
 const ControllerNeeds& RivalNeeds() {
-    static const ControllerNeeds needs{{}, {"Swim_Right", "Swim_Left", "Idle_Pool"}, {}};
+    using engine::ParameterType;
+    static const ControllerNeeds needs{
+        {{"Play", ParameterType::BOOL}, {"Swim", ParameterType::TRIGGER}},
+        {"Swim_Right", "Swim_Left", "Idle_Pool"},
+        {"SwimmingSplash", "IntoPoolSplash"}};
     return needs;
 }
 
@@ -186,6 +188,32 @@ void CheckHazard(const std::string& path, const engine::Template& t,
     }
 }
 
+// The finish line knows a rival by the tag of the body that reaches it; the race needs the
+// controller on the root with its beat and both hands for the stroke splashes.
+void CheckRival(const std::string& path, const engine::Template& t,
+                std::vector<ContentProblem>& problems) {
+    const engine::TemplateObject& root = t.Objects().front();
+    if (root.tag != "Enemy")
+        problems.push_back({path, "is tagged \"" + root.tag +
+                                      "\"; the finish line knows a rival only by \"Enemy\""});
+    if (!FindRootComponent(t, "Rigidbody") || !FindRootComponent(t, "CapsuleCollider"))
+        problems.push_back({path, "expected a Rigidbody and a CapsuleCollider on its root"});
+    const engine::TemplateComponent* move = FindRootComponent(t, "EnemyMovement");
+    if (!move) return problems.push_back({path, "has no EnemyMovement on its root"});
+    const engine::Json* delay = FieldValue(*move, "delay");
+    if (!delay || !delay->is_number() || delay->get<float>() <= 0.0f)
+        problems.push_back({path, "EnemyMovement sets no delay above 0"});
+    const engine::Json* hands = FieldValue(*move, "boneHand");
+    const auto names = [&t](const engine::Json& hand) {
+        const engine::TemplateReference* ref =
+            hand.is_string() ? t.FindReference(hand.get<std::string>()) : nullptr;
+        return ref && ref->object >= 0;
+    };
+    if (!hands || !hands->is_array() || hands->size() != 2 ||
+        !std::all_of(hands->begin(), hands->end(), names))
+        problems.push_back({path, "EnemyMovement names no two hand bones"});
+}
+
 bool Near(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), engine::Vec3(1e-4f)));
 }
@@ -226,20 +254,21 @@ bool HasObjectNamed(const engine::Template& t, std::string_view name) {
     return FindObject(t, name) != nullptr;
 }
 
-void CheckController(const std::string& path, const engine::Template& t,
-                     const ControllerNeeds& needs, bool rival,
-                     std::vector<ContentProblem>& problems) {
-    const engine::TemplateComponent* animator = FindComponent(t, "Animator");
-    if (!animator) return problems.push_back({path, "has no Animator"});
+// `what` names the object in the messages ("" for the template itself).
+void CheckAnimator(const std::string& path, const engine::TemplateComponent* animator,
+                   const ControllerNeeds& needs, const std::string& what,
+                   std::vector<ContentProblem>& problems) {
+    if (!animator) return problems.push_back({path, what + "has no Animator"});
     const engine::Json* controllerPath = FieldValue(*animator, "controllerPath");
     if (!controllerPath || !controllerPath->is_string() || controllerPath->empty())
-        return problems.push_back({path, "Animator names no controller"});
+        return problems.push_back({path, what + "Animator names no controller"});
     const std::string controllerName = controllerPath->get<std::string>();
     const auto controller = engine::LoadControllerAsset(controllerName);
     if (!controller)
-        return problems.push_back({path, "controller \"" + controllerName + "\" does not load"});
+        return problems.push_back(
+            {path, what + "controller \"" + controllerName + "\" does not load"});
 
-    const std::string prefix = "controller \"" + controllerName + "\" ";
+    const std::string prefix = what + "controller \"" + controllerName + "\" ";
     for (const auto& [name, type] : needs.parameters) {
         const int index = controller->FindParameter(name);
         if (index < 0)
@@ -251,18 +280,17 @@ void CheckController(const std::string& path, const engine::Template& t,
     for (const char* state : needs.states)
         if (controller->FindState(state) < 0)
             problems.push_back({path, prefix + "has no state \"" + state + "\""});
-    if (rival) {
-        for (const char* name : {"Play", "Swim"})
-            if (controller->FindParameter(name) < 0 && controller->FindState(name) < 0)
-                problems.push_back(
-                    {path, prefix + "has no parameter or state \"" + std::string(name) + "\""});
-    }
     std::set<std::string, std::less<>> events;
     for (const engine::AnimatorState& state : controller->states)
         for (const engine::AnimationEvent& event : state.events) events.insert(event.method);
     for (const char* event : needs.events)
         if (!events.count(event))
             problems.push_back({path, prefix + "fires no \"" + std::string(event) + "\" event"});
+}
+
+void CheckController(const std::string& path, const engine::Template& t,
+                     const ControllerNeeds& needs, std::vector<ContentProblem>& problems) {
+    CheckAnimator(path, FindComponent(t, "Animator"), needs, "", problems);
 }
 
 bool HasComponent(const engine::TemplateObject& object, std::string_view type) {
@@ -348,6 +376,37 @@ const engine::TemplateComponent* ComponentOf(const engine::TemplateObject& o,
     for (const engine::TemplateComponent& c : o.components)
         if (c.type->Name() == type) return &c;
     return nullptr;
+}
+
+// The alert sign hides itself: its animation calls the sign holder's Disable by name.
+const ControllerNeeds& AlertNeeds() {
+    static const ControllerNeeds needs{{}, {}, {"Disable"}};
+    return needs;
+}
+
+// The objects the swim controller shows and hides through a run, and the alert sign's own
+// parts. A character without a controller is checked by what it lacks elsewhere.
+void CheckSwimmerObjects(const std::string& path, const engine::Template& t,
+                         std::vector<ContentProblem>& problems) {
+    const engine::TemplateComponent* move = FindRootComponent(t, "MoveTap");
+    if (!move) return;
+    for (const char* field : {"alert", "comboTrail", "bubbleLoss", "chargeJump", "characterSkin"})
+        if (!Referenced(t, *move, field))
+            problems.push_back({path, "MoveTap." + std::string(field) + " names no object"});
+    const engine::Json* trails = FieldValue(*move, "skyTrail");
+    const bool allTrails = trails && trails->is_array() && trails->size() == 3 &&
+                           std::all_of(trails->begin(), trails->end(), [&](const engine::Json& v) {
+                               return v.is_string() && t.FindReference(v.get<std::string>());
+                           });
+    if (!allTrails) problems.push_back({path, "MoveTap.skyTrail does not name 3 objects"});
+
+    const std::optional<int> alert = Referenced(t, *move, "alert");
+    if (!alert) return;
+    const engine::TemplateObject& sign = t.Objects()[*alert];
+    if (!ComponentOf(sign, "AlertScriptHolder"))
+        problems.push_back({path, sign.name + ": has no AlertScriptHolder"});
+    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ",
+                  problems);
 }
 
 engine::Vec3 VecField(const engine::TemplateComponent& c, std::string_view name,
@@ -439,21 +498,23 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             break;
         }
         case ContentRole::CHARACTER:
-            CheckController(path, *t, PlayerNeeds(), false, problems);
+            CheckController(path, *t, PlayerNeeds(), problems);
             for (const char* part : {"Body", "Head", "HandL", "HandR"})
                 if (!HasObjectNamed(*t, part))
                     problems.push_back({path, "has no object \"" + std::string(part) + "\""});
             if (!FindComponent(*t, "CapsuleCollider"))
                 problems.push_back({path, "has no CapsuleCollider"});
+            CheckSwimmerObjects(path, *t, problems);
             break;
         case ContentRole::RIVAL:
-            CheckController(path, *t, RivalNeeds(), true, problems);
+            CheckController(path, *t, RivalNeeds(), problems);
+            CheckRival(path, *t, problems);
             break;
         case ContentRole::SCENE:
             CheckScene(path, *t, problems);
             break;
         case ContentRole::SHARK:
-            CheckController(path, *t, SharkNeeds(), false, problems);
+            CheckController(path, *t, SharkNeeds(), problems);
             CheckHazard(path, *t, problems);
             break;
         case ContentRole::HAZARD:

@@ -108,12 +108,44 @@ TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
         {"Prefabs/Water/PoolEasy",
          {"Water: material \"Materials/Nowhere\" does not load",
           "expected a MeshRenderer with a water material"}},
-        {"Prefabs/Enemies/Enemy1", {"has no Animator"}},
+        {"Prefabs/Enemies/Enemy1",
+         {"has no Animator",
+          "is tagged \"Untagged\"; the finish line knows a rival only by \"Enemy\"",
+          "expected a Rigidbody and a CapsuleCollider on its root",
+          "has no EnemyMovement on its root"}},
         {"Particles/Hit", {"does not load (the log says why)", "missing"}},
         {"Particles/Perfect_Jump", {"expected a screen element (a RectLayout on its root)"}},
         {"Skybox/SkyBoxNight", {"missing"}},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
+}
+
+// A swimmer whose controller leaves out what a run shows and hides, and whose alert sign
+// would never hide itself.
+TEST_F(BrokenContentTest, ReportsASwimmerWithoutItsRunObjectsOrASignThatStaysUp) {
+    Write("Animations/Sign", R"({"kind": "controller",
+      "states": [{"name": "Pop", "events": [{"time": 1, "method": "Hide"}]}]})");
+    Write("Prefabs/Character/Character1", R"({
+      "kind": "template", "name": "Swimmer",
+      "components": [{"type": "MoveTap", "fields": {"alert": "Sign", "comboTrail": "Trail",
+                      "chargeJump": "Trail", "characterSkin": "Body",
+                      "skyTrail": ["Trail", "Trail"]}}],
+      "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Trail"},
+        {"name": "Sign",
+         "components": [{"type": "Animator", "fields": {"controllerPath": "Animations/Sign"}}]}
+      ]
+    })");
+    std::vector<std::string> about;
+    for (const std::string& message : MessagesFor("Prefabs/Character/Character1"))
+        if (message.starts_with("MoveTap") || message.starts_with("Sign")) about.push_back(message);
+    EXPECT_EQ(about, (std::vector<std::string>{
+                         "MoveTap.bubbleLoss names no object",
+                         "MoveTap.skyTrail does not name 3 objects",
+                         "Sign: has no AlertScriptHolder",
+                         "Sign: controller \"Animations/Sign\" fires no \"Disable\" event",
+                     }));
 }
 
 // A game scene missing a manager's object, the save data beside the session, the main camera
