@@ -82,11 +82,11 @@ def button(name, layout, colour, label, label_size=56, label_colour=INK, sprite=
 
 
 def gem_icon(name, layout, active=True):
-    # A faceted gem: a square turned on its corner with a lighter facet inside.
+    # A cut gem: a rounded pink stone with a lighter table near its top.
     return node(name, [layout], [
-        node("Facet", [stretch(), image(GEM)], rotation=[0, 0, 45]),
-        node("Shine", [rect(size=(0, 0), amin=(0.3, 0.3), amax=(0.7, 0.7)), image(GEM_LIGHT)],
-             rotation=[0, 0, 45]),
+        node("Facet", [stretch(), image(GEM, "Sprites/UI/GemCut")]),
+        node("Shine", [rect(size=(0, 0), amin=(0.3, 0.45), amax=(0.7, 0.8)),
+                       image(GEM_LIGHT, "Sprites/UI/GemCut")]),
     ], active=active)
 
 
@@ -125,6 +125,7 @@ SPRITES = {
     "Sprites/UI/SkinCardPressed": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 64},
     "Sprites/UI/SkinSelected": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 24},
     "Sprites/UI/SkinHighlight": {"shape": "circle", "size": [128, 128]},
+    "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
     "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
 }
 
@@ -244,8 +245,9 @@ def skin_button(i):
 
 
 def look(name, sprite, pressed):
-    return {"name": name, "spriteState": {"pressed": pressed, "disabled": sprite},
-            "unpressedButton": sprite}
+    # No disabled sprite: a locked skin's toggle is disabled, and the draw's highlight must show
+    # through it on the button's own image.
+    return {"name": name, "spriteState": {"pressed": pressed}, "unpressedButton": sprite}
 
 
 def skin_selection():
@@ -260,7 +262,7 @@ def skin_selection():
         ],
         "selectedLockedSkin": "Sprites/UI/SkinHighlight",
         # The menu's skin button moved the camera by the opposite amount.
-        "camOffset": [0.0, 0.0, 0.0],
+        "camOffset": [2.2, -0.4, 1.6],
     }}], [
         node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
@@ -306,7 +308,7 @@ def daily_slot(k):
             node("Amount", [rect((0.5, 0), pos=(0, 50), size=(170, 60)),
                             text("+%d" % DAILY_GEMS[k], 40, INK)]),
         ]),
-        node("Claimed", [stretch(), image(NAVY + "c0", "Sprites/UI/Sheet", type=1)], [
+        node("Claimed", [stretch(), image(NAVY, "Sprites/UI/Sheet", type=1)], [
             node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
             node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 32, SUN)]),
         ], active=False),
@@ -331,8 +333,8 @@ def daily():
         node("Backdrop", [stretch(), image(DIM, raycast=True)]),
         node("Panel", [rect((0.5, 0.5), pos=(0, 60), size=(1010, 820)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)],
-             [node("Title", [rect((0.5, 1), pos=(0, -80), size=(800, 90)),
-                             text("DAILY REWARD", 96, WHITE)])] + slots + [
+             [node("Title", [rect((0.5, 1), pos=(0, -90), size=(960, 110)),
+                             text("DAILY REWARD", 88, WHITE)])] + slots + [
                  node("Timer", [rect((0.5, 0), pos=(0, 200), size=(960, 70)),
                                 text("NEXT CHEST IN: 00:00:00", 44, SUN)]),
                  button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 110)), TILE, "BACK", 44),
@@ -384,9 +386,9 @@ def leave_confirmation():
         node("Backdrop", [stretch(), image(DIM, raycast=True)]),
         node("Dialog", [rect((0.5, 0.5), size=(860, 560)),
                         image(NAVY, "Sprites/UI/Sheet", raycast=True, type=1)], [
-            node("Question", [rect((0.5, 1), pos=(0, -130), size=(800, 100)),
-                              text("LEAVE THE GAME?", 80, WHITE)]),
-            node("Note", [rect((0.5, 1), pos=(0, -230), size=(800, 70)),
+            node("Question", [rect((0.5, 1), pos=(0, -120), size=(820, 100)),
+                              text("LEAVE THE GAME?", 72, WHITE)]),
+            node("Note", [rect((0.5, 1), pos=(0, -220), size=(800, 70)),
                           text("Your progress is saved.", 48, TILE, bold=False)]),
             button("Yes", rect((0.5, 0), pos=(-200, 120), size=(320, 130)), TILE, "YES", 64),
             button("No", rect((0.5, 0), pos=(200, 120), size=(320, 130)), SUN, "NO", 64),
@@ -405,8 +407,8 @@ def house_ads():
                 node("Tag", [rect((0, 1), pos=(110, -50), size=(160, 56)),
                              image(NAVY, "Sprites/UI/Capsule")],
                      [node("Label", [stretch(), text("AD", 34, WHITE)])]),
-                node("Swimmer", [rect((0.5, 0.62), size=(300, 300))],
-                     [character_icon(3)]),
+                node("Swimmer", [rect((0.5, 0.62), size=(180, 180))],
+                     [character_icon(3)], scale=[2.2, 2.2, 1]),
                 node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 56, NAVY)]),
             ]),
             button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
@@ -430,7 +432,7 @@ def house_ads():
                         image(WHITE, raycast=True)], [
             node("Stripe", [rect((0, 1), (1, 1), size=(0, 8), pivot=(0.5, 1)), image(TURQUOISE)]),
             gem_icon("Gem", rect((0, 0.5), pos=(80, 0), size=(70, 70))),
-            node("Text", [rect((0, 0), (1, 1), pos=(60, 0), size=(-200, 0)),
+            node("Text", [rect((0, 0), (1, 1), pos=(70, 0), size=(-180, 0)),
                           text("", 38, NAVY)]),
         ], active=False),
         panel("Interstitial", False),

@@ -22,7 +22,7 @@ const std::vector<std::string> PROMOTIONS = {
     "A CHEST EVERY DAY\nClaim free gems from the daily reward",
     "DUEL STAGES\nEvery fifth stage, one rival in the next lane",
 };
-const std::string BANNER_TEXT = "TIDELINE  -  new swimmers wait in the skin shop";
+const std::string BANNER_TEXT = "New swimmers wait in the skin shop";
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
