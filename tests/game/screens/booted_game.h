@@ -23,10 +23,10 @@
 namespace testenv {
 
 inline std::vector<std::filesystem::path> BootedGameFolders() {
-    std::vector<std::filesystem::path> folders = {Fixture("game/screens/fixtures/others"),
-                                                  StageFixtures()};
-    for (const std::filesystem::path& shipped : GameTestEnv::ShippedFolders())
-        folders.push_back(shipped);
+    // The shipped screens first; the screens not shipped yet and the stages from the fixtures.
+    std::vector<std::filesystem::path> folders = GameTestEnv::ShippedFolders();
+    folders.push_back(StageFixtures());
+    folders.push_back(ScreenFixtures());
     return folders;
 }
 
