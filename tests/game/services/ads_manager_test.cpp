@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../game_test_env.h"
+#include "../screens/booted_game.h"
 #include "engine/world.h"
 #include "game/services/house_ad_provider.h"
 #include "game/services/recording_ad_provider.h"
@@ -251,6 +252,27 @@ TEST_F(HouseAdsTest, ASlowLoadAnswersAfterSeconds) {
     EXPECT_FALSE(house->IsLoaded(adverts->rewardedVideo));
     Run(ads::HouseAdProvider::SLOW_LOAD_SECONDS + 0.2);
     EXPECT_TRUE(adverts->IsRewardedVideoReady());
+}
+
+}  // namespace
+
+namespace {
+
+// In the game the scene hands the advert manager to the session, and every screen switch
+// shows the banner.
+using AdsInTheGameTest = testenv::BootedGame;
+
+TEST_F(AdsInTheGameTest, TheSceneWiresTheAdvertsAndAStateSwitchShowsTheBanner) {
+    Boot();
+    AdsManager* adverts = GameManager::Instance()->adsManager.Get();
+    ASSERT_NE(adverts, nullptr);
+    auto* house = dynamic_cast<ads::HouseAdProvider*>(adverts->Provider());
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->View(), nullptr);
+    EXPECT_TRUE(house->View()->banner->ActiveSelf());  // the boot's switch to the menu
+    adverts->HideBanner();
+    Open(Enums::UISTATE::DAILY);
+    EXPECT_TRUE(house->View()->banner->ActiveSelf());
 }
 
 }  // namespace
