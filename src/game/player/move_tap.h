@@ -46,7 +46,7 @@ public:
     engine::Ref<CameraLookAt> camScript;
     // The camera and swim axis; the code handles AxisZPlus and AxisXMinus. Set in the scene.
     Enums::CamMode camMode = Enums::CamMode::AxisZPlus;
-    float distanceIncrement = 0.2f;   // stroke factor added per combo step
+    float distanceIncrement = 0.2f;    // stroke factor added per combo step
     float durationDecrement = 0.025f;  // seconds taken off the indicator's legs per combo step
     // Nothing reads these two.
     bool activeInvincible = false;
@@ -66,6 +66,8 @@ public:
     float DistanceJudgement() const;
     // Stops swimming where the swimmer stands.
     void StopPlayer();
+    // Shows the danger sign with its sound while a run is in play (move_tap_alert.cpp).
+    void EnableAlert();
 
     static void Reflect(engine::TypeBuilder<MoveTap>& t);
 
@@ -125,12 +127,12 @@ private:
     // The indicator: set in the scene, or the first one among the children (Init).
     engine::Ref<Target> target;
     engine::Vec3 targetClickedPos{0.0f};  // read by nothing
-    bool isRight = false;  // which arm strokes next
+    bool isRight = false;                 // which arm strokes next
     float targetDistInit = 1.0f;
-    float targetDist = 1.0f;  // stroke factor, kept within [targetDistInit, MAX_TARGET_DIST]
-    float pos = 0.0f;         // grade of the last accepted tap
-    float duration = 0.0f;    // seconds since the last accepted tap, landing or start
-    float fovClamp = 0.0f;    // the field of view the camera widens to
+    float targetDist = 1.0f;    // stroke factor, kept within [targetDistInit, MAX_TARGET_DIST]
+    float pos = 0.0f;           // grade of the last accepted tap
+    float duration = 0.0f;      // seconds since the last accepted tap, landing or start
+    float fovClamp = 0.0f;      // the field of view the camera widens to
     float onFlightDist = 0.0f;  // grade of the last tap made in the air
     int combo_ = 0;
     int prevCombo = 0;  // the combo whose effects SwimAct applied last
