@@ -1,6 +1,6 @@
 // The finish of the shipped pool course: the swimmer's body or hand crossing it wins the stage
-// with confetti; on a duel stage a rival crossing first loses it, and the swimmer arriving
-// later changes nothing; outside a run nothing happens.
+// with confetti; on a duel stage a rival crossing first loses it and stops racing, and the
+// swimmer arriving later changes nothing; outside a run nothing happens.
 #include "game/player/finish_line.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "course_fixture.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/world/enemy_movement.h"
 
 namespace {
 
@@ -115,6 +116,27 @@ TEST_F(DuelFinishTest, ARivalCrossingFirstLosesTheRaceAndTheSwimmerArrivingLater
     EXPECT_FALSE(game.resources->confetti->ActiveSelf());
     EXPECT_EQ(Vibrations(), std::vector<int>{300});
     world.Steps(2);
+    EXPECT_EQ(game.ui->currState, Enums::UISTATE::LOSE);
+}
+
+// A rival racing on its own: its entry jump carries it over the line, where it stops at once
+// and races no further.
+TEST_F(DuelFinishTest, ARacingRivalThatGetsThereFirstStopsWhereItIs) {
+    engine::GameObject* rival = game.resources->_enemy.Get();
+    ASSERT_NE(rival, nullptr);
+    ASSERT_TRUE(game.resources->_enemyMove);
+    game.resources->SpawnEnemy(Vec3(FINISH_X + 3.5f, MoveTap::SURFACE_Y, -0.35f),
+                               engine::EulerToQuat({0.0f, -90.0f, 0.0f}));
+    rival->GetComponent<engine::Rigidbody>()->Teleport(rival->transform.Position());
+    Play();
+    game.resources->_enemyMove->StartMove();
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [&] { return game.session->isGameEnded; }, 90));
+    const float stoppedAt = rival->transform.Position().x;
+    EXPECT_LT(stoppedAt, FINISH_X + 1.5f);
+    world.Steps(120);
+    EXPECT_EQ(rival->transform.Position().x, stoppedAt);
+    EXPECT_EQ(game.stages->CurrentStage(), 5);
     EXPECT_EQ(game.ui->currState, Enums::UISTATE::LOSE);
 }
 
