@@ -1,5 +1,6 @@
 // The playing swimmer's controller: turns graded taps into strokes, keeps the combo and its
-// effects, bobs the idle swimmer and stops it at the pool wall.
+// effects, bobs the idle swimmer, stops it at the pool wall, and runs its start, death, revive
+// and finish.
 #pragma once
 
 #include <array>
@@ -7,10 +8,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
@@ -69,6 +72,19 @@ public:
     // Shows the danger sign with its sound while a run is in play (move_tap_alert.cpp).
     void EnableAlert();
 
+    // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
+    // The start of a run: the jump into the water; taps count from halfway through it.
+    void PlayerStart();
+    // The finish on a win: the swimmer stops, or glides on when the win caught it in the air
+    // (or diving, in the ocean).
+    void StopPlayerWin();
+    void ZoomOutCam();
+    // Back into the run after a death, invincible for a few seconds.
+    void Revive();
+    void KillAllTween();
+    // Death on a hazard ("Obstacles" or "Danger") unless invincible.
+    void OnTriggerEnter(const engine::Collider& other) override;
+
     static void Reflect(engine::TypeBuilder<MoveTap>& t);
 
 private:
@@ -116,6 +132,18 @@ private:
     void AfterDiveTween();
     void PlayCheer();
 
+    // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
+    // The end of the start jump: the first landing.
+    void SwimAction();
+    void PlayDeath();
+    // The corpse bobs between these two until its tweens are killed.
+    void DeadFloat();
+    void DeadSink();
+    void DeactivateInvincible();
+    engine::Routine skinBlink();
+    // The whole visible swimmer: the skin's renderer and those of its object's descendants.
+    void ShowSkin(bool shown);
+
     void SwimmingSplash();
     void IntoPoolSplash();
     void PauseAnim();
@@ -147,7 +175,9 @@ private:
     int readyJump = 0;  // the combo at which a fair or good tap starts the jump
     // Set in the scene.
     engine::Ref<engine::GameObject> characterBody;
-    engine::Ref<engine::MeshRenderer> characterSkin;  // or the body's renderer (Init)
+    // Or the body's renderer (Init). The limbs hang below it with renderers of their own, so
+    // the skin is shown and hidden with those of its object's descendants.
+    engine::Ref<engine::MeshRenderer> characterSkin;
     std::array<engine::Ref<engine::GameObject>, 2> boneHand;
     engine::Ref<engine::GameObject> bubbleLoss;
     engine::Ref<engine::GameObject> bone;  // read by nothing
@@ -162,4 +192,5 @@ private:
     engine::Ref<engine::Rigidbody> rb;  // read by nothing
 
     bool warnedNoTarget_ = false;
+    bool warnedNoController_ = false;
 };
