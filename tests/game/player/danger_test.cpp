@@ -79,11 +79,12 @@ TEST_F(DangerTest, EveryCourseHazardEndsTheRunWithItsKindAfterItsHitAndRumble) {
         EXPECT_EQ(game.stages->CurrentStage(), 2);  // a loss advances nothing
         // The hazard's own rumble, then the session's.
         EXPECT_EQ(Vibrations(), (std::vector<int>{300, 300}));
+        // Where the body touched, give or take the first step of its death slump.
         const Vec3 touched = Where();
         world.Steps(2);
         const engine::GameObject* hit = Effect("Hit");
         ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->transform.Position(), touched);
+        EXPECT_LT(glm::distance(hit->transform.Position(), touched), 0.05f);
         EXPECT_EQ(game.ui->currState, Enums::UISTATE::LOSE);
 
         // Swimming on through it after the end changes nothing.

@@ -11,14 +11,11 @@ protected:
     void SetUp() override {
         SwimTest::SetUp();
         if (HasFatalFailure()) return;
-        sign = world.scene.CreateObject("Alert", &swimmer->transform);
-        sign->SetActive(false);
-        // The sign is scene content the character names; this one names it by hand.
-        const engine::FieldInfo* field = MoveTap::StaticType().FindField("alert");
-        ASSERT_NE(field, nullptr);
-        engine::CollectingLoadContext context;
-        ASSERT_TRUE(field->load(*move, "Alert", context));
-        for (auto& pending : context.pending) pending.assign(sign);
+        // The character's own sign, which its controller names.
+        for (engine::Transform* child : swimmer->transform.Children())
+            if (child->Owner().Name() == "Alert") sign = &child->Owner();
+        ASSERT_NE(sign, nullptr);
+        ASSERT_EQ(Field("alert"), "PlayerParent/Character1/Alert");
     }
     engine::GameObject* sign = nullptr;
 };
