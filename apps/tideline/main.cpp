@@ -1,6 +1,7 @@
 // tideline: the game, windowed or headless, and its developer tools.
 #include <CLI/CLI.hpp>
 
+#include <map>
 #include <string>
 
 #include "engine/assets/asset_database.h"
@@ -12,6 +13,7 @@
 #include "engine/world.h"
 #include "game/app/content_check.h"
 #include "game/app/game_boot.h"
+#include "game/services/ads_manager.h"
 #include "game/services/game_services.h"
 #include "headless_run.h"
 
@@ -94,6 +96,15 @@ int main(int argc, char** argv) {
     view->add_option("--light", window.viewExtras.light, "The sun: #rrggbb,pitch,yaw,roll");
     view->add_option("--fog", window.viewExtras.fog, "Exponential-squared fog: #rrggbb,density");
 #endif
+    AdsManager::HouseAdBehaviour adverts = AdsManager::HouseAdBehaviour::NORMAL;
+    auto* advertsOption =
+        app.add_option("--adverts", adverts,
+                       "House adverts: normal, none (never load), failing (fail to show), slow")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, AdsManager::HouseAdBehaviour>{
+                {"normal", AdsManager::HouseAdBehaviour::NORMAL},
+                {"none", AdsManager::HouseAdBehaviour::NEVER_LOADS},
+                {"failing", AdsManager::HouseAdBehaviour::FAILS_TO_SHOW},
+                {"slow", AdsManager::HouseAdBehaviour::SLOW_TO_LOAD}}));
     auto* checkContent = app.add_subcommand(
         "check-content",
         "Load every asset of the resource folder and check the paths the game needs");
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (advertsOption->count() > 0) AdsManager::behaviourOverride = adverts;
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
     if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);

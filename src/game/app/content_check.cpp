@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,9 +17,10 @@
 #include "engine/assets/template.h"
 #include "engine/render/material.h"
 #include "engine/render/material_asset.h"
-#include "game/app/game_boot.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/app/game_boot.h"
 #include "game/core/constants.h"
+#include "game/core/enums.h"
 
 namespace game {
 
@@ -175,6 +177,28 @@ const engine::TemplateComponent* RootTriggerBox(const std::string& path, const e
     return box;
 }
 
+// The kind each course hazard reports as the reason of a loss ("Diver" is the SWIMMER).
+std::optional<Enums::OBSTACLE> HazardKind(std::string_view path) {
+    using Enums::OBSTACLE;
+    static constexpr std::pair<std::string_view, OBSTACLE> KINDS[] = {
+        {"Prefabs/Obstacles/Anchor", OBSTACLE::ANCHOR},
+        {"Prefabs/Obstacles/Diver", OBSTACLE::SWIMMER},
+        {"Prefabs/Obstacles/Boat", OBSTACLE::BOAT},
+        {"Prefabs/Obstacles/JetSki", OBSTACLE::BOAT},
+        {"Prefabs/Obstacles/Buoy", OBSTACLE::BUOY},
+        {"Prefabs/Obstacles/Shark", OBSTACLE::SHARK},
+    };
+    for (const auto& [hazard, kind] : KINDS)
+        if (hazard == path) return kind;
+    return std::nullopt;
+}
+
+const char* ObstacleName(int kind) {
+    static constexpr const char* NAMES[] = {"NONE",    "ANCHOR", "SHARK", "BUOY",
+                                            "SWIMMER", "BOAT",   "RACE"};
+    return kind >= 0 && kind < static_cast<int>(std::size(NAMES)) ? NAMES[kind] : "no kind";
+}
+
 void CheckHazard(const std::string& path, const engine::Template& t,
                  std::vector<ContentProblem>& problems) {
     const std::string& tag = t.Objects().front().tag;
@@ -186,6 +210,16 @@ void CheckHazard(const std::string& path, const engine::Template& t,
         if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
             problems.push_back({path, "has a trigger box with no volume"});
     }
+    // Without it the swimmer would pass through unharmed, or lose with the wrong reason.
+    const engine::TemplateComponent* danger = FindRootComponent(t, "Danger");
+    if (!danger) return problems.push_back({path, "has no Danger on its root"});
+    const std::optional<Enums::OBSTACLE> expected = HazardKind(path);
+    const engine::Json* kind = FieldValue(*danger, "obstacleType");
+    const int authored = kind ? kind->get<int>() : static_cast<int>(Enums::OBSTACLE::NONE);
+    if (expected && authored != static_cast<int>(*expected))
+        problems.push_back({path, std::string("Danger's obstacleType is ") +
+                                      ObstacleName(authored) + ", expected " +
+                                      ObstacleName(static_cast<int>(*expected))});
 }
 
 // The finish line knows a rival by the tag of the body that reaches it; the race needs the
@@ -231,6 +265,8 @@ void CheckGem(const std::string& path, const engine::Template& t,
     }
     if (FindComponent(t, "ParticleSystem"))
         problems.push_back({path, "carries particles; the gem adds its sparkle when it starts"});
+    // Stages copy the template, and a gem without its component is never collected.
+    if (!FindRootComponent(t, "Gem")) problems.push_back({path, "has no Gem on its root"});
 }
 
 bool HasFlatSprite(const engine::Template& t) {
@@ -448,6 +484,8 @@ std::optional<Course> CheckEnvironment(const std::string& path, const engine::Te
     const std::vector<engine::Mat4> placements = RootSpacePlacements(t);
     const Course course{engine::Vec3(placements[static_cast<size_t>(*spawn)][3]),
                         engine::Vec3(placements[static_cast<size_t>(*finish)][3])};
+    if (!ComponentOf(objects[static_cast<size_t>(*finish)], "FinishLine"))
+        problems.push_back({path, "the finishLine object has no FinishLine"});
     const engine::TemplateComponent* box =
         ComponentOf(objects[static_cast<size_t>(*finish)], "BoxCollider");
     const engine::Json* trigger = box ? FieldValue(*box, "isTrigger") : nullptr;
@@ -547,6 +585,21 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
     }
 }
 
+// Wherever a hazard is authored (a stage's copies of the course objects too), the swimmer's own
+// contact handler needs its tag and the hazard its box.
+void CheckDangerObjects(const std::string& path, const engine::Template& t,
+                        std::vector<ContentProblem>& problems) {
+    for (const engine::TemplateObject& object : t.Objects()) {
+        if (!ComponentOf(object, "Danger")) continue;
+        if (object.tag != "Danger" && object.tag != "Obstacles")
+            problems.push_back({path, object.name + ": Danger on an object tagged \"" + object.tag +
+                                          "\"; the swimmer dies only on \"Danger\" "
+                                          "or \"Obstacles\""});
+        if (!ComponentOf(object, "BoxCollider"))
+            problems.push_back({path, object.name + ": Danger without a BoxCollider beside it"});
+    }
+}
+
 // Material fields of a template that name no material would quietly draw plain white.
 void CheckMaterialPaths(const std::string& path, const engine::Template& t,
                         std::vector<ContentProblem>& problems) {
@@ -629,8 +682,12 @@ std::vector<ContentProblem> CheckContent() {
             problems.push_back({listing.path, "does not load (the log says why)"});
             continue;
         }
-        if (const auto* t = dynamic_cast<const engine::Template*>(asset.get()))
+        if (const auto* t = dynamic_cast<const engine::Template*>(asset.get())) {
             CheckMaterialPaths(listing.path, *t, problems);
+            // The course templates' own hazards are checked with their role.
+            if (!listing.path.starts_with("Prefabs/Obstacles/"))
+                CheckDangerObjects(listing.path, *t, problems);
+        }
     }
     for (const RequiredContent& required : RequiredContentList())
         for (ContentProblem& problem : CheckRequired(required))

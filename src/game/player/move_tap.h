@@ -69,6 +69,8 @@ public:
     float DistanceJudgement() const;
     // Stops swimming where the swimmer stands.
     void StopPlayer();
+    // Shows the danger sign with its sound while a run is in play (move_tap_alert.cpp).
+    void EnableAlert();
 
     // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
     // The start of a run: the jump into the water; taps count from halfway through it.

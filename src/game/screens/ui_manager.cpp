@@ -15,6 +15,7 @@
 #include "game/core/chronos.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
+#include "game/screens/saved_state.h"
 #include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
@@ -30,6 +31,16 @@ namespace {
 // An empty slot (a screen whose template is missing) is skipped rather than dereferenced.
 void Show(const engine::Ref<engine::GameObject>& screen, bool shown) {
     if (screen) screen->SetActive(shown);
+}
+
+template <class T>
+engine::Ref<T> ControllerOf(const engine::Ref<engine::GameObject>& screen) {
+    return screen ? screen->GetComponent<T>() : nullptr;
+}
+
+AdsManager* Adverts() {
+    GameManager* session = GameManager::Instance();
+    return session ? session->adsManager.Get() : nullptr;
 }
 
 }  // namespace
@@ -50,6 +61,12 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("pause", &UIManager::pause)
         .Field("vignette", &UIManager::vignette)
         .Field("firstTutorial", &UIManager::firstTutorial)
+        .Field("uiLoading", &UIManager::uiLoading)
+        .Field("uiGem", &UIManager::uiGem)
+        .Field("uiSkinSelect", &UIManager::uiSkinSelect)
+        .Field("uiDaily", &UIManager::uiDaily)
+        .Field("uiLeaveConf", &UIManager::uiLeaveConf)
+        .Field("uiTransition", &UIManager::uiTransition)
         .Field("canPressed", &UIManager::canPressed)
         .Field("firstTutor", &UIManager::firstTutor)
         .Field("currState", &UIManager::currState)
@@ -117,9 +134,18 @@ engine::Routine UIManager::Preload() {
                              ". The game goes on without them.");
     }
 
-    // The screens' controllers are taken two per physics step; the controllers land with their
-    // screens, the pacing is kept so the boot's timing does not change when they do.
-    for (int pair = 0; pair < 5; ++pair) co_await engine::NextPhysicsStep();
+    // The screens' controllers, two per physics step.
+    uiLoading = ControllerOf<UILoading>(loadingScreen);
+    co_await engine::NextPhysicsStep();
+    uiGem = ControllerOf<UIGem>(gem);
+    co_await engine::NextPhysicsStep();
+    uiSkinSelect = ControllerOf<UISkinSelection>(skinSelect);
+    uiDaily = ControllerOf<UIDaily>(daily);
+    co_await engine::NextPhysicsStep();
+    uiLeaveConf = ControllerOf<UILeaveConfirmation>(leaveConfirm);
+    co_await engine::NextPhysicsStep();
+    uiTransition = ControllerOf<UITransition>(transition);
+    co_await engine::NextPhysicsStep();
 
     // The managers' preloads, one after the other, each hosted by its own manager.
     if (AudioManager* sound = AudioManager::Instance())
@@ -133,12 +159,18 @@ engine::Routine UIManager::Preload() {
         // Behind the world the main camera shows the weather's sky.
         if (world->mainCam) world->mainCam->clearMode = engine::Camera::ClearMode::SKYBOX;
     }
+    // Hosted here: the shop's screen is still inactive.
+    if (uiSkinSelect) co_await StartRoutine(uiSkinSelect->Preload());
 
+    // Silent until the loading screen has faded: building the stage makes no sound.
+    if (AudioManager* sound = AudioManager::Instance(); sound && sound->audioSourceSFX)
+        sound->audioSourceSFX->SetVolume(0.0f);
     UpdateGem();
     // The first stage is built behind the loading screen.
     if (GameManager* session = GameManager::Instance())
         co_await session->StartRoutine(session->StartGame());
 
+    if (uiLoading) uiLoading->FadeAnimation();
     UIState(UISTATE::MENU, 0.34f);
     Show(gem, true);
     canPressed = true;
@@ -155,6 +187,7 @@ engine::Routine UIManager::Preload() {
 void UIManager::UIState(UISTATE state, float duration) {
     canPressed = false;
     if (SDKController* services = SDKController::Instance()) services->HideCPVideo();
+    if (AdsManager* ads = Adverts()) ads->ShowBanner();
     engine::Ref<UIManager> self = this;
     Quarvel::Chronos::WaitOnRealtimeSecond(
         [self, state] {
@@ -189,23 +222,27 @@ void UIManager::EnterState(UISTATE state) {
             Show(leaveConfirm, true);
             break;
         case UISTATE::SKIN_SELECTION:
+            if (uiSkinSelect) uiSkinSelect->EnableUISkinSelection();
             Show(mainMenu, false);
             Show(gameplay, false);
             Show(skinSelect, true);
             break;
         case UISTATE::WIN:
             time.timeScale = 1.0f;
+            if (AdsManager* ads = Adverts()) ads->HideBanner();
             Show(gameplay, false);
             Show(win, true);
             Show(pause, false);
             break;
         case UISTATE::LOSE:
             time.timeScale = 1.0f;
+            if (AdsManager* ads = Adverts()) ads->HideBanner();
             Show(gameplay, false);
             Show(lose, true);
             Show(pause, false);
             break;
         case UISTATE::DAILY:
+            if (uiDaily) uiDaily->EnableUIDaily();
             Show(daily, true);
             break;
         case UISTATE::PAUSE:
@@ -247,6 +284,15 @@ void UIManager::OnBackKey() {
         case UISTATE::MENU:
             UIState(UISTATE::LEAVE, 0.0f);
             break;
+        case UISTATE::LEAVE:
+            if (uiLeaveConf) uiLeaveConf->Decline();
+            break;
+        case UISTATE::SKIN_SELECTION:
+            if (uiSkinSelect) uiSkinSelect->BackMenu();
+            break;
+        case UISTATE::DAILY:
+            if (uiDaily) uiDaily->BackMenu();
+            break;
         default:
             // Every other screen answers the back key through its own controller.
             break;
@@ -272,13 +318,38 @@ void UIManager::FirstTutorial(bool act) {
     Show(firstTutorial, act);
 }
 
-void UIManager::StartTransition() { Show(transition, true); }
+void UIManager::StartTransition() {
+    Show(transition, true);
+    if (uiTransition) uiTransition->StartTransition();
+}
 
-void UIManager::UpdateGem() {}
-void UIManager::UpdateGemBuySkin() {}
-void UIManager::UpdateGemIncreasing(int) {}
+namespace {
+
+// The counter's number, shown without the reward animation.
+void ShowGemCount(const engine::Ref<UIGem>& counter, int count) {
+    if (counter && counter->gemText) counter->gemText->text = std::to_string(count);
+}
+
+}  // namespace
+
+void UIManager::UpdateGem() {
+    if (const SaveData* save = screens::Saved()) ShowGemCount(uiGem, save->Gem());
+}
+void UIManager::UpdateGemBuySkin() {
+    if (const SaveData* save = screens::Saved())
+        ShowGemCount(uiGem, save->Gem() - UISkinSelection::Price(save->UnlockedSkin()));
+}
+void UIManager::UpdateGemIncreasing(int gemAmount) {
+    if (uiGem) uiGem->UpdateGem(gemAmount);
+}
 void UIManager::DieReason(Enums::OBSTACLE) {}
-void UIManager::DailyTimer(const std::string&) {}
-void UIManager::UpdateDaily() {}
-void UIManager::ResetDaily() {}
+void UIManager::DailyTimer(const std::string& value) {
+    if (uiDaily && uiDaily->timer) uiDaily->timer->text = value;
+}
+void UIManager::UpdateDaily() {
+    if (uiDaily) uiDaily->EnableUIDaily();
+}
+void UIManager::ResetDaily() {
+    if (uiDaily) uiDaily->ResetDaily();
+}
 void UIManager::UpdateUIMenu() {}
