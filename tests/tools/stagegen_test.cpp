@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -488,6 +491,37 @@ TEST(StageTemplates, CarryTheirGroupsTrapsAndHazardsInsideTheCourse) {
             EXPECT_EQ(moved["tag"], kind == 3 ? "Obstacles" : "Danger") << where;
         }
     }
+}
+
+// --- The checked-in stages --------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Run `make stages` after changing the recipe, the generator, courses.txt or a course object.
+TEST(StageGenerator, CheckedInFilesAreTheGeneratorsOutput) {
+    const fs::path checkedIn = fs::path(TIDELINE_TEST_DATA_DIR) / "../content/Prefabs/Stage";
+    std::string error;
+    const auto files =
+        stagegen::GenerateStages(ShippedRecipe(), ShippedCourses(), ShippedObjects(), error);
+    ASSERT_TRUE(files) << error;
+    std::set<std::string> generated;
+    for (const stagegen::GeneratedFile& file : *files) {
+        generated.insert(file.name + ".json");
+        const fs::path path = checkedIn / (file.name + ".json");
+        ASSERT_TRUE(fs::exists(path)) << path << " is missing: run `make stages`";
+        EXPECT_TRUE(ReadFile(path) == file.text)
+            << path << " differs from what the recipe makes: run `make stages`";
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(checkedIn))
+        EXPECT_TRUE(generated.count(entry.path().filename().string()))
+            << entry.path() << " is not made by the recipe";
 }
 
 }  // namespace
