@@ -84,6 +84,10 @@ std::vector<RequiredContent> BuildRequiredList() {
         list.push_back({path, ContentRole::ENVIRONMENT});
     for (const std::string& path : EnvironmentPaths(true))
         list.push_back({path, ContentRole::SIX_SWIMMER_ENVIRONMENT});
+    // The flat catalogue the stage manager loads at boot.
+    for (int n = 1; n <= Const::MAX_STAGE; ++n)
+        list.push_back(
+            {std::string(Const::STAGE_PATH) + "Stage" + std::to_string(n), ContentRole::STAGE});
     return list;
 }
 
@@ -441,8 +445,7 @@ void CheckSwimmerObjects(const std::string& path, const engine::Template& t,
     const engine::TemplateObject& sign = t.Objects()[*alert];
     if (!ComponentOf(sign, "AlertScriptHolder"))
         problems.push_back({path, sign.name + ": has no AlertScriptHolder"});
-    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ",
-                  problems);
+    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ", problems);
 }
 
 engine::Vec3 VecField(const engine::TemplateComponent& c, std::string_view name,
@@ -513,6 +516,65 @@ std::optional<Course> CheckEnvironment(const std::string& path, const engine::Te
     return course;
 }
 
+// --- Stages -----------------------------------------------------------------------------------
+
+// The tags a hazard's contact kills on.
+bool IsHazardTag(std::string_view tag) { return tag == "Danger" || tag == "Obstacles"; }
+
+void CheckStage(const std::string& path, const engine::Template& t,
+                std::vector<ContentProblem>& problems) {
+    const auto& objects = t.Objects();
+    const engine::TemplateComponent* data = ComponentOf(objects.front(), "StageData");
+    if (!data) return problems.push_back({path, "has no StageData on its root"});
+    const engine::Json* difficulty = FieldValue(*data, "stageDiff");
+    if (difficulty && (difficulty->get<int>() < 0 || difficulty->get<int>() > 2))
+        problems.push_back({path, "StageData.stageDiff is not EASY, NORMAL or HARD"});
+
+    // The groups' direct children are what the stage gathers.
+    const auto children = [&](int group) {
+        std::vector<int> out;
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].parent == group) out.push_back(static_cast<int>(i));
+        return out;
+    };
+    const auto gems = Referenced(t, *data, "gemParent");
+    const auto traps = Referenced(t, *data, "trapParent");
+    if (!gems) problems.push_back({path, "StageData names no gemParent"});
+    if (!traps) problems.push_back({path, "StageData names no trapParent"});
+    if (gems)
+        for (int gem : children(*gems))
+            if (!ComponentOf(objects[gem], "Gem"))
+                problems.push_back({path, "gem \"" + objects[gem].name + "\" has no Gem"});
+    if (traps)
+        for (int trap : children(*traps)) {
+            const engine::TemplateComponent* controller = ComponentOf(objects[trap], "Traps");
+            if (!controller) {
+                problems.push_back({path, "trap \"" + objects[trap].name + "\" has no Traps"});
+                continue;
+            }
+            const engine::Json* type = FieldValue(*controller, "trapType");
+            if (type && type->get<int>() == static_cast<int>(Enums::TRAPS::SHARK2))
+                problems.push_back(
+                    {path, "trap \"" + objects[trap].name + "\" is a SHARK2, which plays nothing"});
+        }
+    // Every hazard has its kind, and nothing tagged as one lacks it (its tag and box are checked
+    // wherever a Danger stands).
+    for (const engine::TemplateObject& o : objects) {
+        const engine::TemplateComponent* danger = ComponentOf(o, "Danger");
+        if (!danger) {
+            if (IsHazardTag(o.tag))
+                problems.push_back({path, "hazard \"" + o.name + "\" is tagged \"" + o.tag +
+                                              "\" but has no Danger"});
+            continue;
+        }
+        const engine::Json* kind = FieldValue(*danger, "obstacleType");
+        const int value = kind ? kind->get<int>() : 0;
+        if (value <= static_cast<int>(Enums::OBSTACLE::NONE) ||
+            value >= static_cast<int>(Enums::OBSTACLE::RACE))
+            problems.push_back({path, "hazard \"" + o.name + "\" reports no obstacle kind"});
+    }
+}
+
 void CheckRole(const RequiredContent& required, const engine::Asset& asset,
                std::vector<ContentProblem>& problems) {
     const std::string& path = required.path;
@@ -569,6 +631,9 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
         case ContentRole::SIX_SWIMMER_ENVIRONMENT:
             CheckEnvironment(path, *t, required.role == ContentRole::SIX_SWIMMER_ENVIRONMENT,
                              problems);
+            break;
+        case ContentRole::STAGE:
+            CheckStage(path, *t, problems);
             break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.

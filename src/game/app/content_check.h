@@ -34,6 +34,9 @@ enum class ContentRole {
     // start and the finish.
     ENVIRONMENT,              // solo and duel races
     SIX_SWIMMER_ENVIRONMENT,  // six-swimmer races
+    // A stage template: StageData on the root naming its gem and trap groups; every child of
+    // the trap group a trap volume, every gem a Gem, every hazard its Danger and tag.
+    STAGE,
 };
 
 struct RequiredContent {

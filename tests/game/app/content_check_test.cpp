@@ -224,9 +224,41 @@ TEST_F(BrokenContentTest, ReportsCourseTemplatesStagesCouldNotUse) {
         {"Prefabs/Stage/Stage1",
          {"Rock: Danger on an object tagged \"Untagged\"; the swimmer dies only on \"Danger\" or "
           "\"Obstacles\"",
-          "Rock: Danger without a BoxCollider beside it"}},
+          "Rock: Danger without a BoxCollider beside it", "has no StageData on its root"}},
         {"Prefabs/Obstacles/LandingMarker",
          {"expected a flat SpriteRenderer (it lies on the water)"}},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
+}
+
+// Stages the stage manager would gather wrongly: a missing group, a gem that is never taken, a
+// trap group child that is no trap, a trap that plays nothing, hazards without their kind.
+TEST_F(BrokenContentTest, ReportsStagesWithoutTheirGroupsTrapsOrHazardKinds) {
+    Write("Prefabs/Stage/Stage2", R"({"kind": "template", "name": "Stage2",
+      "components": [{"type": "StageData", "fields": {"gemParent": "Gems"}}],
+      "children": [{"name": "Gems", "children": [
+        {"name": "Gem1", "components": [{"type": "Gem"}, {"type": "BoxCollider"}]},
+        {"name": "Pebble"}]}]})");
+    Write("Prefabs/Stage/Stage3", R"({"kind": "template", "name": "Stage3",
+      "components": [{"type": "StageData",
+        "fields": {"gemParent": "Gems", "trapParent": "Traps", "stageDiff": 2}}],
+      "children": [{"name": "Gems"}, {"name": "Traps", "children": [
+        {"name": "Trap1", "components": [{"type": "Traps", "fields": {"trapType": 0}}],
+         "children": [{"name": "Anchor", "tag": "Danger", "components": [
+           {"type": "BoxCollider"}, {"type": "Danger", "fields": {"obstacleType": 1}}]}]},
+        {"name": "Trap2", "components": [{"type": "Traps", "fields": {"trapType": 6}}]},
+        {"name": "Sign", "children": [{"name": "Rock", "tag": "Obstacles"}]},
+        {"name": "Trap4", "components": [{"type": "Traps"}], "children": [
+          {"name": "Ghost", "tag": "Danger", "components": [
+            {"type": "BoxCollider"}, {"type": "Danger"}]}]}]}]})");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Prefabs/Stage/Stage2", {"StageData names no trapParent", "gem \"Pebble\" has no Gem"}},
+        {"Prefabs/Stage/Stage3",
+         {"trap \"Trap2\" is a SHARK2, which plays nothing", "trap \"Sign\" has no Traps",
+          "hazard \"Rock\" is tagged \"Obstacles\" but has no Danger",
+          "hazard \"Ghost\" reports no obstacle kind"}},
+        {"Prefabs/Stage/Stage4", {"missing"}},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
 }

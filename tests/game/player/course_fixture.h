@@ -32,6 +32,7 @@ protected:
         folders.insert(folders.begin() + 1, CourseFixtures());
         engine::Assets().UseFolders(std::move(folders));
         engine::Prefs().SetInt("Stage", stage);
+        keepStages = true;
     }
 
     void SetUp() override {
