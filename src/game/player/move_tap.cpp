@@ -268,6 +268,7 @@ void MoveTap::Update() {
 }
 
 void MoveTap::GradeTap() {
+    ++gradedTaps_;
     if (pos < GRADE_FAIR) {
         ComboBreak();
         ShowComboTrail(false);

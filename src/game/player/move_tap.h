@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -56,6 +57,10 @@ public:
 
     // The current combo.
     int combo() const { return combo_; }
+    // Taps graded so far (never reset) and the grade of the last one, so the overlay can tell
+    // a new tap from the last and show how it was judged.
+    int32_t gradedTaps() const { return gradedTaps_; }
+    float lastTapGrade() const { return pos; }
 
     void Awake() override;
     void Update() override;
@@ -160,4 +165,5 @@ private:
     engine::Ref<engine::Rigidbody> rb;  // read by nothing
 
     bool warnedNoTarget_ = false;
+    int32_t gradedTaps_ = 0;
 };

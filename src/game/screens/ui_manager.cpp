@@ -15,6 +15,11 @@
 #include "game/core/chronos.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
+#include "game/screens/ui_gameplay.h"
+#include "game/screens/ui_lose.h"
+#include "game/screens/ui_menu.h"
+#include "game/screens/ui_pause.h"
+#include "game/screens/ui_win.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/audio_manager.h"
@@ -29,6 +34,12 @@ namespace {
 // An empty slot (a screen whose template is missing) is skipped rather than dereferenced.
 void Show(const engine::Ref<engine::GameObject>& screen, bool shown) {
     if (screen) screen->SetActive(shown);
+}
+
+// The controller on a screen's root; empty when the screen or its controller is missing.
+template <class T>
+void TakeController(const engine::Ref<engine::GameObject>& screen, engine::Ref<T>& field) {
+    field = screen ? screen->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -49,6 +60,11 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("pause", &UIManager::pause)
         .Field("vignette", &UIManager::vignette)
         .Field("firstTutorial", &UIManager::firstTutorial)
+        .Field("uiMenu", &UIManager::uiMenu)
+        .Field("uiGameplay", &UIManager::uiGameplay)
+        .Field("uiWin", &UIManager::uiWin)
+        .Field("uiLose", &UIManager::uiLose)
+        .Field("uiPause", &UIManager::uiPause)
         .Field("canPressed", &UIManager::canPressed)
         .Field("firstTutor", &UIManager::firstTutor)
         .Field("currState", &UIManager::currState)
@@ -116,9 +132,17 @@ engine::Routine UIManager::Preload() {
                              ". The game goes on without them.");
     }
 
-    // The screens' controllers are taken two per physics step; the controllers land with their
-    // screens, the pacing is kept so the boot's timing does not change when they do.
-    for (int pair = 0; pair < 5; ++pair) co_await engine::NextPhysicsStep();
+    // The screens' controllers, two per physics step.
+    TakeController(mainMenu, uiMenu);  // with the loading screen's
+    co_await engine::NextPhysicsStep();
+    TakeController(gameplay, uiGameplay);  // with the gem counter's
+    co_await engine::NextPhysicsStep();
+    co_await engine::NextPhysicsStep();  // the skin shop's and the daily screen's
+    TakeController(win, uiWin);          // with the leave confirmation's
+    co_await engine::NextPhysicsStep();
+    TakeController(lose, uiLose);  // with the transition's
+    co_await engine::NextPhysicsStep();
+    TakeController(pause, uiPause);
 
     // The managers' preloads, one after the other, each hosted by its own manager.
     if (AudioManager* sound = AudioManager::Instance())
@@ -164,6 +188,9 @@ void UIManager::EnterState(UISTATE state) {
             // A new restore routine at each entry, beside any still running.
             if (GameManager* session = GameManager::Instance(); session && session->saveData)
                 StartRoutine(session->saveData->RestoreRoutine());
+            // A new run may offer a revive again.
+            if (uiLose) uiLose->isRevived = false;
+            if (uiMenu) uiMenu->EnableUIMenu();
             Show(leaveConfirm, false);
             Show(skinSelect, false);
             Show(mainMenu, true);
@@ -174,6 +201,7 @@ void UIManager::EnterState(UISTATE state) {
             Show(pause, false);
             break;
         case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->EnableUIGameplay();
             Show(mainMenu, false);
             Show(gameplay, true);
             Show(lose, false);
@@ -188,12 +216,14 @@ void UIManager::EnterState(UISTATE state) {
             break;
         case UISTATE::WIN:
             time.timeScale = 1.0f;
+            if (uiWin) uiWin->EnableUIWin();
             Show(gameplay, false);
             Show(win, true);
             Show(pause, false);
             break;
         case UISTATE::LOSE:
             time.timeScale = 1.0f;
+            if (uiLose) uiLose->EnableUILose();
             Show(gameplay, false);
             Show(lose, true);
             Show(pause, false);
@@ -236,10 +266,27 @@ void UIManager::OnBackKey() {
         case UISTATE::MENU:
             UIState(UISTATE::LEAVE, 0.0f);
             break;
+        case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->Pause();
+            break;
+        case UISTATE::WIN:
+            if (uiWin) uiWin->NextStage(false);
+            break;
+        case UISTATE::LOSE:
+            if (uiLose) uiLose->Retry();
+            break;
+        case UISTATE::PAUSE:
+            if (uiPause) uiPause->Resume();
+            break;
         default:
             // Every other screen answers the back key through its own controller.
             break;
     }
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+    // Pause does nothing while the input gate is closed; nothing happens on resuming.
+    if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
 }
 
 // ---- Tutorial, forwarding --------------------------------------------------------------------
@@ -266,8 +313,12 @@ void UIManager::StartTransition() { Show(transition, true); }
 void UIManager::UpdateGem() {}
 void UIManager::UpdateGemBuySkin() {}
 void UIManager::UpdateGemIncreasing(int) {}
-void UIManager::DieReason(Enums::OBSTACLE) {}
+void UIManager::DieReason(Enums::OBSTACLE obs) {
+    if (uiLose) uiLose->DieReason(obs);
+}
 void UIManager::DailyTimer(const std::string&) {}
 void UIManager::UpdateDaily() {}
 void UIManager::ResetDaily() {}
-void UIManager::UpdateUIMenu() {}
+void UIManager::UpdateUIMenu() {
+    if (uiMenu) uiMenu->EnableUIMenu();
+}

@@ -12,6 +12,12 @@
 #include "game/core/enums.h"
 #include "game/core/singleton_component.h"
 
+class UIMenu;
+class UIGameplay;
+class UIPause;
+class UIWin;
+class UILose;
+
 class UIManager : public SingletonComponent<UIManager> {
     TL_COMPONENT(UIManager)
 public:
@@ -33,6 +39,14 @@ public:
     engine::Ref<engine::GameObject> pause;
     engine::Ref<engine::GameObject> vignette;
     engine::Ref<engine::GameObject> firstTutorial;  // first-run tap overlay
+
+    // The screens' controllers, taken from their roots by the boot; empty for a screen
+    // without one.
+    engine::Ref<UIMenu> uiMenu;
+    engine::Ref<UIGameplay> uiGameplay;
+    engine::Ref<UIWin> uiWin;
+    engine::Ref<UILose> uiLose;
+    engine::Ref<UIPause> uiPause;
 
     // Input gate: every button handler and the back key do nothing while it is false. Closed
     // from creation until the end of the boot, and between a UIState request and its entry.
@@ -81,6 +95,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Sent to the background during play: the pause screen opens.
+    void OnApplicationPause(bool paused) override;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
