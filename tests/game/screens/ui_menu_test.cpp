@@ -16,7 +16,7 @@ using Enums::UISTATE;
 using screentest::ScreenScenario;
 
 TEST_F(ScreenScenario, PlayStartsTheRunAfterTheMenusExitAndIgnoresKeysMeanwhile) {
-    EXPECT_EQ(TextAt("MainMenu/Top/LevelPlate/StageText"), "Level 1");
+    EXPECT_EQ(TextAt("MainMenu/Bottom/LevelPlate/StageText"), "Level 1");
     ASSERT_TRUE(Press("MainMenu/Bottom/Play"));
     // At once: the run is on and the state reads INGAME while the menu still shows.
     EXPECT_TRUE(session->isGameStarted);
@@ -43,7 +43,7 @@ TEST_F(ScreenScenario, TheMenuShowsTheStageAndTheDailyBadgeAtEachRefresh) {
     stages->CurrentStage(7);
     session->saveData->DailyGiftReady(false);
     ui->UpdateUIMenu();
-    EXPECT_EQ(TextAt("MainMenu/Top/LevelPlate/StageText"), "Level 7");
+    EXPECT_EQ(TextAt("MainMenu/Bottom/LevelPlate/StageText"), "Level 7");
     EXPECT_FALSE(ActiveAt("MainMenu/Bottom/Daily/DailyReady"));
     session->saveData->DailyGiftReady(true);
     ui->UpdateUIMenu();
