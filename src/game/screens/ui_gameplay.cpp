@@ -51,7 +51,8 @@ void ShowBar(const engine::Ref<engine::Slider>& bar, float maximum) {
 
 void SetBar(const engine::Ref<engine::Slider>& bar, const engine::Ref<engine::GameObject>& racer,
             const engine::Vec3& startLine) {
-    if (bar && racer) bar->SetValueWithoutNotify(glm::distance(racer->transform.Position(), startLine));
+    if (bar && racer)
+        bar->SetValueWithoutNotify(glm::distance(racer->transform.Position(), startLine));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 class UIGameplay : public engine::Component {
     TL_COMPONENT(UIGameplay)
 public:
-    engine::Ref<engine::Animator> anim;  // taken from the overlay's object when not set
+    engine::Ref<engine::Animator> anim;          // taken from the overlay's object when not set
     engine::Ref<engine::Text> currentStageText;  // "Level " + stage number
     // Distances from the start line, in world units, up to the course length.
     engine::Ref<engine::Slider> progressBar;

@@ -94,7 +94,8 @@ void UILose::EnableUILose() {
             line = world->EnvironmentStartLine(session->currentDiff, variant);
             length = world->EnvironmentRange(session->currentDiff, variant);
         } else {
-            line = world->EnvironmentStartLine(session->CurrentZone(), session->currentDiff, variant);
+            line =
+                world->EnvironmentStartLine(session->CurrentZone(), session->currentDiff, variant);
             length = world->EnvironmentRange(session->CurrentZone(), session->currentDiff, variant);
         }
         const float distance =

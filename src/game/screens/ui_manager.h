@@ -82,8 +82,8 @@ public:
 
     void StartTransition();
 
-    // Forwarding to the screens that show these. Each screen's controller lands with its
-    // screen; until then there is nothing to reach and these do nothing.
+    // Forwarding to the screens that show these; with the screen's controller missing they do
+    // nothing.
     void UpdateGem();
     void UpdateGemBuySkin();
     void UpdateGemIncreasing(int gemAmount);

@@ -15,7 +15,8 @@
 class UIPause : public engine::Component {
     TL_COMPONENT(UIPause)
 public:
-    engine::Ref<engine::Animator> anim;  // taken from the screen's object when not set; "ClosePause"
+    engine::Ref<engine::Animator>
+        anim;  // taken from the screen's object when not set; "ClosePause"
     engine::Ref<engine::Button> resume;
     engine::Ref<engine::Button> home;
     engine::Ref<engine::Text> countdownText;  // hidden except during the countdown

@@ -48,7 +48,8 @@ protected:
         game::Boot(world);
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
-        ASSERT_TRUE(testenv::StepUntil(world, [&] { return AtMenu(); }, 900));
+        ASSERT_TRUE(testenv::StepUntil(
+            world, [&] { return AtMenu(); }, 900));
         session = GameManager::Instance();
         stages = StageManager::Instance();
         ASSERT_TRUE(ui->uiMenu && ui->uiGameplay && ui->uiPause && ui->uiWin && ui->uiLose);

@@ -33,7 +33,8 @@ class GameplayScenario : public screentest::ScreenScenario {
 protected:
     int ShownRivalBars() const {
         int shown = 0;
-        for (const auto& bar : ui->uiGameplay->progressBarEnemy) shown += bar->gameObject->ActiveSelf();
+        for (const auto& bar : ui->uiGameplay->progressBarEnemy)
+            shown += bar->gameObject->ActiveSelf();
         return shown;
     }
     // The swimmer's side of a started run, which the start of a run in the swim controller

@@ -121,8 +121,8 @@ TEST(LosePercent, TruncatesAndStaysInRange) {
         float length;
         int percent;
     };
-    for (const Case& c : {Case{50, 100, 50}, Case{99.9f, 100, 99}, Case{0, 100, 0},
-                          Case{10, 0, 0}, Case{250, 100, 100}}) {
+    for (const Case& c : {Case{50, 100, 50}, Case{99.9f, 100, 99}, Case{0, 100, 0}, Case{10, 0, 0},
+                          Case{250, 100, 100}}) {
         EXPECT_EQ(UILose::CompletePercent(c.distance, c.length), c.percent)
             << c.distance << " / " << c.length;
     }

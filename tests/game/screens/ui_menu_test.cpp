@@ -51,7 +51,8 @@ TEST_F(ScreenScenario, TheMenuShowsTheStageAndTheDailyBadgeAtEachRefresh) {
 }
 
 TEST_F(ScreenScenario, ThePressesVibrateAndClickOnlyWhileVibrationIsOn) {
-    auto& vibration = dynamic_cast<engine::RecordingVibration&>(engine::Platform().vibration.Backend());
+    auto& vibration =
+        dynamic_cast<engine::RecordingVibration&>(engine::Platform().vibration.Backend());
     vibration.Clear();
     ASSERT_TRUE(Press("MainMenu/Top/Vibrate"));  // vibrates once, before switching off
     ASSERT_TRUE(Press("MainMenu/Top/Sound"));
