@@ -323,7 +323,7 @@ void CheckScreen(const std::string& path, const engine::Template& t,
     if (!FindRootComponent(t, needs->component))
         problems.push_back({path, "has no " + std::string(needs->component) + " on its root"});
     if (!needs->animation.states.empty())
-        CheckController(path, t, needs->animation, false, problems);
+        CheckController(path, t, needs->animation, problems);
 }
 
 // The objects the game finds by name, and the components that already exist for them.

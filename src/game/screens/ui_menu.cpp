@@ -6,12 +6,14 @@
 #include "engine/platform/platform_services.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/player/race_format.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
 #include "game/session/save_data.h"
 #include "game/session/stage_manager.h"
 #include "game/world/audio_manager.h"
+#include "game/world/enemy_movement.h"
 #include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(UIMenu)
@@ -90,6 +92,21 @@ void UIMenu::StartGame() {
     UIManager* ui = UIManager::Instance();
     ui->currState = UISTATE::INGAME;
     ui->UIState(UISTATE::INGAME, 0.35f);
+    StartRivals();
+}
+
+void UIMenu::StartRivals() {
+    const ResourceManager* world = ResourceManager::Instance();
+    if (!world) return;
+    const int stage = race_format::CurrentStageNumber();
+    if (race_format::IsSixSwimmerStage(stage)) {
+        for (size_t i = 0; i < world->enemyMove.size(); ++i)
+            if (world->enemy[i] && world->enemy[i]->ActiveSelf() && world->enemyMove[i])
+                world->enemyMove[i]->StartMove();
+    } else if (stage % 5 == 0 && world->_enemy && world->_enemy->ActiveSelf() &&
+               world->_enemyMove) {
+        world->_enemyMove->StartMove();
+    }
 }
 
 void UIMenu::Daily() {

@@ -65,5 +65,8 @@ private:
     // Switching a toggle that really changes runs its handler, and so applies the setting;
     // one already in the stored state runs nothing.
     static void ApplyStored(engine::Toggle* toggle, const char* key);
+    // The stage's rivals that are on show set off: the five of a six-swimmer race, or the duel
+    // rival.
+    static void StartRivals();
     static void Tint(engine::Toggle* toggle, bool on);
 };

@@ -8,6 +8,7 @@
 #include "engine/platform/vibration.h"
 #include "engine/store/prefs.h"
 #include "game/world/audio_manager.h"
+#include "game/world/resource_manager.h"
 #include "screen_scenario.h"
 
 namespace {
@@ -37,6 +38,42 @@ TEST_F(ScreenScenario, PlayStartsTheRunAfterTheMenusExitAndIgnoresKeysMeanwhile)
     EXPECT_TRUE(ui->gameplay->ActiveSelf());
     EXPECT_EQ(TextAt("Gameplay/Top/LevelPlate/CurrentStageText"), "Level 1");
     EXPECT_FALSE(ui->leaveConfirm->ActiveSelf());
+}
+
+// Play sets off the rivals on show: the duel rival on a duel stage, all five in a six-swimmer
+// race, nobody on a solo stage.
+TEST_F(ScreenScenario, PlaySetsOffTheStagesRivals) {
+    struct Case {
+        int stage;
+        int racing;
+    };
+    for (const Case& c : {Case{7, 0}, Case{15, 1}, Case{10, 5}}) {
+        SCOPED_TRACE(c.stage);
+        stages->CurrentStage(c.stage);
+        const engine::RoutineHandle shown = session->StartRoutine(session->StartGame());
+        ASSERT_TRUE(testenv::StepUntil(
+            world, [&] { return !shown.IsRunning(); }, 600));
+        const ResourceManager* resources = ResourceManager::Instance();
+        std::vector<engine::GameObject*> rivals;
+        for (const auto& rival : resources->enemy)
+            if (rival && rival->ActiveSelf()) rivals.push_back(rival.Get());
+        if (resources->_enemy && resources->_enemy->ActiveSelf())
+            rivals.push_back(resources->_enemy.Get());
+        ASSERT_EQ(static_cast<int>(rivals.size()), c.racing);
+        std::vector<engine::Vec3> before;
+        for (const engine::GameObject* rival : rivals)
+            before.push_back(rival->transform.Position());
+
+        ASSERT_TRUE(Press("MainMenu/Bottom/Play"));
+        RunSeconds(5.0);
+        for (size_t i = 0; i < rivals.size(); ++i)
+            EXPECT_LT(rivals[i]->transform.Position().x, before[i].x - 1.0f) << i;
+        session->FinishGame(false, Enums::OBSTACLE::RACE);
+        ASSERT_TRUE(RunUntilState(UISTATE::LOSE));
+        RunSeconds(2.5);
+        ASSERT_TRUE(Press("Lose/Panel/Retry1"));
+        ASSERT_TRUE(RunUntilState(UISTATE::MENU));
+    }
 }
 
 TEST_F(ScreenScenario, TheMenuShowsTheStageAndTheDailyBadgeAtEachRefresh) {
