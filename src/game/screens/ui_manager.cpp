@@ -20,6 +20,7 @@
 #include "game/screens/ui_menu.h"
 #include "game/screens/ui_pause.h"
 #include "game/screens/ui_win.h"
+#include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/audio_manager.h"
@@ -167,12 +168,17 @@ engine::Routine UIManager::Preload() {
     canPressed = true;
     firstTutor = engine::Prefs().GetInt("FirstTutorial", 0) == 0;
     co_await engine::WaitSeconds(0.34f);
+
+    // The trailer panel draws above every screen.
+    if (SDKController* services = SDKController::Instance(); services && services->cpVideo)
+        services->cpVideo->transform->SetAsLastSibling();
 }
 
 // ---- State switch ----------------------------------------------------------------------------
 
 void UIManager::UIState(UISTATE state, float duration) {
     canPressed = false;
+    if (SDKController* services = SDKController::Instance()) services->HideCPVideo();
     engine::Ref<UIManager> self = this;
     Quarvel::Chronos::WaitOnRealtimeSecond(
         [self, state] {
@@ -188,6 +194,7 @@ void UIManager::EnterState(UISTATE state) {
             // A new restore routine at each entry, beside any still running.
             if (GameManager* session = GameManager::Instance(); session && session->saveData)
                 StartRoutine(session->saveData->RestoreRoutine());
+            if (SDKController* services = SDKController::Instance()) services->ShowCPVideo();
             // A new run may offer a revive again.
             if (uiLose) uiLose->isRevived = false;
             if (uiMenu) uiMenu->EnableUIMenu();
@@ -255,7 +262,11 @@ void UIManager::Update() {
         !tutorial->ActiveSelf()) {
         timerTutorial += engine::GameTime().deltaTime;
         // Only a press resets the timer, not the hint showing.
-        if (timerTutorial >= 3.5f) tutorial->SetActive(true);
+        if (timerTutorial >= 3.5f) {
+            tutorial->SetActive(true);
+            if (SDKController* services = SDKController::Instance())
+                services->SendAppEvent("ShowTutorial", "TimeIdle", timerTutorial);
+        }
     }
     if (tutorial && tutorial->ActiveSelf() && currState != UISTATE::INGAME)
         tutorial->SetActive(false);
