@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/chronos.h"
+#include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
@@ -130,5 +131,13 @@ void UILose::Retry() {
 
 void UILose::Revive() {
     if (!screen_feedback::CanPress()) return;
-    // The revive runs only once a rewarded advert was watched.
+    // The revive runs only once a rewarded advert was watched (ReviveEarned).
+}
+
+void UILose::ReviveEarned() {
+    screen_feedback::Vibrate();
+    UIManager::Instance()->UIState(UISTATE::INGAME, 0.0f);
+    if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])
+        world->playerMove[0]->Revive();
+    screen_feedback::Click();
 }

@@ -36,6 +36,8 @@ public:
     // Also the back key, gated the same way.
     void Retry();
     void Revive();
+    // What a rewarded advert watched to the end does: back into the run where it ended.
+    void ReviveEarned();
 
     // The share of the course covered, as the screen shows it: d / length × 100 truncated, 0 for
     // a course of no length (an environment not loaded), never above 100.

@@ -6,6 +6,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
@@ -92,6 +93,8 @@ void UIMenu::StartGame() {
     UIManager* ui = UIManager::Instance();
     ui->currState = UISTATE::INGAME;
     ui->UIState(UISTATE::INGAME, 0.35f);
+    if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])
+        world->playerMove[0]->PlayerStart();
     StartRivals();
 }
 

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "game/core/chronos.h"
+#include "game/player/move_tap.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
 #include "game/session/save_data.h"
 #include "game/session/stage_manager.h"
 #include "game/world/audio_manager.h"
+#include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(UIWin)
 
@@ -122,4 +124,6 @@ void UIWin::Return() {
     UIManager* ui = UIManager::Instance();
     ui->StartTransition();
     ui->UIState(UISTATE::MENU, 0.3f);
+    if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])
+        world->playerMove[0]->KillAllTween();
 }

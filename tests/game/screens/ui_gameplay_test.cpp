@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/field_codec.h"
 #include "game/player/move_tap.h"
 #include "game/player/target.h"
 #include "game/world/resource_manager.h"
@@ -37,21 +34,14 @@ protected:
             shown += bar->gameObject->ActiveSelf();
         return shown;
     }
-    // The swimmer's side of a started run, which the start of a run in the swim controller
-    // does: the reset pose left and the indicator running.
+    // The run started from the menu, with the swimmer's start jump over.
     void SwimmerInTheWater() {
+        StartRun();
         move = ResourceManager::Instance()->playerMove[0].Get();
         ASSERT_NE(move, nullptr);
-        for (const auto& [name, value] : std::vector<std::pair<const char*, nlohmann::json>>{
-                 {"isGameStarted", true}, {"combo", 0}, {"init", false}}) {
-            const engine::FieldInfo* field = MoveTap::StaticType().FindField(name);
-            ASSERT_NE(field, nullptr) << name;
-            engine::CollectingLoadContext context;
-            ASSERT_TRUE(field->load(*move, value, context)) << name;
-        }
         target = move->gameObject->GetComponentInChildren<Target>(true);
         ASSERT_NE(target, nullptr);
-        target->Enable();
+        RunSeconds(2.0);
     }
     // A tap read next frame with the indicator standing at `grade`.
     void TapAt(float grade) {
@@ -79,7 +69,6 @@ TEST_F(GameplayScenario, TheRivalBarsFollowTheRaceFormat) {
 }
 
 TEST_F(GameplayScenario, EachTapShowsItsGradeAndTheComboCountsUp) {
-    StartRun();
     SwimmerInTheWater();
     engine::Text* cue = ui->uiGameplay->tapCue.Get();
     engine::Text* combo = ui->uiGameplay->comboText.Get();

@@ -84,6 +84,20 @@ TEST_F(LoseScenario, TheReviveOfferIsMadeOncePerRunAndNeverForALostRace) {
     EXPECT_TRUE(FirstRetryShown());
 }
 
+// A rewarded advert watched to the end puts the swimmer back into its run.
+TEST_F(LoseScenario, AWatchedAdvertRevivesIntoTheRun) {
+    StartRun();
+    Lose(OBSTACLE::SHARK);
+    ui->uiLose->ReviveEarned();
+    EXPECT_FALSE(ui->canPressed);
+    ASSERT_TRUE(RunUntilState(UISTATE::INGAME));
+    EXPECT_TRUE(ui->gameplay->ActiveSelf());
+    EXPECT_FALSE(ui->lose->ActiveSelf());
+    EXPECT_TRUE(session->isGameStarted);
+    EXPECT_FALSE(session->isGameEnded);
+    EXPECT_TRUE(session->isRevive);
+}
+
 TEST_F(LoseScenario, RetryAndTheBackKeyWaitForTheScreensFirstSeconds) {
     StartRun();
     Lose(OBSTACLE::BUOY);

@@ -40,6 +40,16 @@ TEST_F(ScreenScenario, PlayStartsTheRunAfterTheMenusExitAndIgnoresKeysMeanwhile)
     EXPECT_FALSE(ui->leaveConfirm->ActiveSelf());
 }
 
+TEST_F(ScreenScenario, PlayJumpsTheSwimmerIntoTheWater) {
+    const engine::GameObject* swimmer = ResourceManager::Instance()->player[0].Get();
+    ASSERT_NE(swimmer, nullptr);
+    const engine::Vec3 before = swimmer->transform.Position();
+    ASSERT_TRUE(Press("MainMenu/Bottom/Play"));
+    RunSeconds(2.0);
+    // The start jump carries it forward, along -x.
+    EXPECT_LT(swimmer->transform.Position().x, before.x - 1.0f);
+}
+
 // Play sets off the rivals on show: the duel rival on a duel stage, all five in a six-swimmer
 // race, nobody on a solo stage.
 TEST_F(ScreenScenario, PlaySetsOffTheStagesRivals) {
