@@ -43,6 +43,32 @@ std::vector<std::string> EnvironmentPaths(bool sixSwimmers) {
     return paths;
 }
 
+// What an animator controller must offer one kind of racer.
+struct ControllerNeeds {
+    std::vector<std::pair<const char*, engine::ParameterType>> parameters;
+    std::vector<const char*> states;
+    std::vector<const char*> events;  // in any state
+};
+
+// A screen template: the controller component on its root and the animation states its code
+// plays (none: the screen needs no animator).
+struct ScreenNeeds {
+    const char* name;
+    const char* component;
+    ControllerNeeds animation;
+};
+
+const std::vector<ScreenNeeds>& Screens() {
+    static const std::vector<ScreenNeeds> screens{
+        {"MainMenu", "UIMenu", {{}, {"StartGameMenu", "CloseMainMenu"}, {}}},
+        {"Gameplay", "UIGameplay", {}},
+        {"Pause", "UIPause", {{}, {"ClosePause"}, {}}},
+        {"Win", "UIWin", {}},
+        {"Lose", "UILose", {}},
+    };
+    return screens;
+}
+
 std::vector<RequiredContent> BuildRequiredList() {
     std::vector<RequiredContent> list;
     const auto add = [&](std::string prefix, std::initializer_list<const char*> names,
@@ -80,6 +106,8 @@ std::vector<RequiredContent> BuildRequiredList() {
     add("Prefabs/Obstacles/", {"LandingMarker"}, ContentRole::MARKER);
     add("Prefabs/Obstacles/", {"SharkFin"}, ContentRole::PROP);
     add("Prefabs/Gem/", {"Gem"}, ContentRole::GEM);
+    for (const ScreenNeeds& screen : Screens())
+        list.push_back({std::string(Const::UI_PATH) + screen.name, ContentRole::SCREEN});
     for (const std::string& path : EnvironmentPaths(false))
         list.push_back({path, ContentRole::ENVIRONMENT});
     for (const std::string& path : EnvironmentPaths(true))
@@ -90,13 +118,6 @@ std::vector<RequiredContent> BuildRequiredList() {
             {std::string(Const::STAGE_PATH) + "Stage" + std::to_string(n), ContentRole::STAGE});
     return list;
 }
-
-// What an animator controller must offer one kind of racer.
-struct ControllerNeeds {
-    std::vector<std::pair<const char*, engine::ParameterType>> parameters;
-    std::vector<const char*> states;
-    std::vector<const char*> events;  // in any state
-};
 
 const ControllerNeeds& PlayerNeeds() {
     using engine::ParameterType;
@@ -336,6 +357,20 @@ void CheckController(const std::string& path, const engine::Template& t,
 bool HasComponent(const engine::TemplateObject& object, std::string_view type) {
     return std::any_of(object.components.begin(), object.components.end(),
                        [&](const engine::TemplateComponent& c) { return c.type->Name() == type; });
+}
+
+void CheckScreen(const std::string& path, const engine::Template& t,
+                 std::vector<ContentProblem>& problems) {
+    const std::string_view name = std::string_view(path).substr(Const::UI_PATH.size());
+    const auto needs = std::find_if(Screens().begin(), Screens().end(),
+                                    [&](const ScreenNeeds& s) { return s.name == name; });
+    if (needs == Screens().end()) return;
+    if (!FindRootComponent(t, "RectLayout"))
+        problems.push_back({path, "expected a screen element (a RectLayout on its root)"});
+    if (!FindRootComponent(t, needs->component))
+        problems.push_back({path, "has no " + std::string(needs->component) + " on its root"});
+    if (!needs->animation.states.empty())
+        CheckController(path, t, needs->animation, problems);
 }
 
 // The objects the game finds by name, and the components that already exist for them.
@@ -634,6 +669,9 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             break;
         case ContentRole::STAGE:
             CheckStage(path, *t, problems);
+            break;
+        case ContentRole::SCREEN:
+            CheckScreen(path, *t, problems);
             break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.

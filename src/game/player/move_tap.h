@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -59,6 +60,10 @@ public:
 
     // The current combo.
     int combo() const { return combo_; }
+    // Taps graded so far (never reset) and the grade of the last one, so the overlay can tell
+    // a new tap from the last and show how it was judged.
+    int32_t gradedTaps() const { return gradedTaps_; }
+    float lastTapGrade() const { return pos; }
 
     void Awake() override;
     void Update() override;
@@ -193,4 +198,5 @@ private:
 
     bool warnedNoTarget_ = false;
     bool warnedNoController_ = false;
+    int32_t gradedTaps_ = 0;
 };

@@ -16,6 +16,11 @@
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
 #include "game/screens/saved_state.h"
+#include "game/screens/ui_gameplay.h"
+#include "game/screens/ui_lose.h"
+#include "game/screens/ui_menu.h"
+#include "game/screens/ui_pause.h"
+#include "game/screens/ui_win.h"
 #include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
@@ -33,9 +38,10 @@ void Show(const engine::Ref<engine::GameObject>& screen, bool shown) {
     if (screen) screen->SetActive(shown);
 }
 
+// The controller on a screen's root; empty when the screen or its controller is missing.
 template <class T>
-engine::Ref<T> ControllerOf(const engine::Ref<engine::GameObject>& screen) {
-    return screen ? screen->GetComponent<T>() : nullptr;
+void TakeController(const engine::Ref<engine::GameObject>& screen, engine::Ref<T>& field) {
+    field = screen ? screen->GetComponent<T>() : nullptr;
 }
 
 AdsManager* Adverts() {
@@ -67,6 +73,11 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("uiDaily", &UIManager::uiDaily)
         .Field("uiLeaveConf", &UIManager::uiLeaveConf)
         .Field("uiTransition", &UIManager::uiTransition)
+        .Field("uiMenu", &UIManager::uiMenu)
+        .Field("uiGameplay", &UIManager::uiGameplay)
+        .Field("uiWin", &UIManager::uiWin)
+        .Field("uiLose", &UIManager::uiLose)
+        .Field("uiPause", &UIManager::uiPause)
         .Field("canPressed", &UIManager::canPressed)
         .Field("firstTutor", &UIManager::firstTutor)
         .Field("currState", &UIManager::currState)
@@ -135,17 +146,22 @@ engine::Routine UIManager::Preload() {
     }
 
     // The screens' controllers, two per physics step.
-    uiLoading = ControllerOf<UILoading>(loadingScreen);
+    TakeController(mainMenu, uiMenu);
+    TakeController(loadingScreen, uiLoading);
     co_await engine::NextPhysicsStep();
-    uiGem = ControllerOf<UIGem>(gem);
+    TakeController(gameplay, uiGameplay);
+    TakeController(gem, uiGem);
     co_await engine::NextPhysicsStep();
-    uiSkinSelect = ControllerOf<UISkinSelection>(skinSelect);
-    uiDaily = ControllerOf<UIDaily>(daily);
+    TakeController(skinSelect, uiSkinSelect);
+    TakeController(daily, uiDaily);
     co_await engine::NextPhysicsStep();
-    uiLeaveConf = ControllerOf<UILeaveConfirmation>(leaveConfirm);
+    TakeController(win, uiWin);
+    TakeController(leaveConfirm, uiLeaveConf);
     co_await engine::NextPhysicsStep();
-    uiTransition = ControllerOf<UITransition>(transition);
+    TakeController(lose, uiLose);
+    TakeController(transition, uiTransition);
     co_await engine::NextPhysicsStep();
+    TakeController(pause, uiPause);
 
     // The managers' preloads, one after the other, each hosted by its own manager.
     if (AudioManager* sound = AudioManager::Instance())
@@ -204,6 +220,9 @@ void UIManager::EnterState(UISTATE state) {
             if (GameManager* session = GameManager::Instance(); session && session->saveData)
                 StartRoutine(session->saveData->RestoreRoutine());
             if (SDKController* services = SDKController::Instance()) services->ShowCPVideo();
+            // A new run may offer a revive again.
+            if (uiLose) uiLose->isRevived = false;
+            if (uiMenu) uiMenu->EnableUIMenu();
             Show(leaveConfirm, false);
             Show(skinSelect, false);
             Show(mainMenu, true);
@@ -214,6 +233,7 @@ void UIManager::EnterState(UISTATE state) {
             Show(pause, false);
             break;
         case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->EnableUIGameplay();
             Show(mainMenu, false);
             Show(gameplay, true);
             Show(lose, false);
@@ -230,6 +250,7 @@ void UIManager::EnterState(UISTATE state) {
         case UISTATE::WIN:
             time.timeScale = 1.0f;
             if (AdsManager* ads = Adverts()) ads->HideBanner();
+            if (uiWin) uiWin->EnableUIWin();
             Show(gameplay, false);
             Show(win, true);
             Show(pause, false);
@@ -237,6 +258,7 @@ void UIManager::EnterState(UISTATE state) {
         case UISTATE::LOSE:
             time.timeScale = 1.0f;
             if (AdsManager* ads = Adverts()) ads->HideBanner();
+            if (uiLose) uiLose->EnableUILose();
             Show(gameplay, false);
             Show(lose, true);
             Show(pause, false);
@@ -293,10 +315,27 @@ void UIManager::OnBackKey() {
         case UISTATE::DAILY:
             if (uiDaily) uiDaily->BackMenu();
             break;
+        case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->Pause();
+            break;
+        case UISTATE::WIN:
+            if (uiWin) uiWin->NextStage(false);
+            break;
+        case UISTATE::LOSE:
+            if (uiLose) uiLose->Retry();
+            break;
+        case UISTATE::PAUSE:
+            if (uiPause) uiPause->Resume();
+            break;
         default:
             // Every other screen answers the back key through its own controller.
             break;
     }
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+    // Pause does nothing while the input gate is closed; nothing happens on resuming.
+    if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
 }
 
 // ---- Tutorial, forwarding --------------------------------------------------------------------
@@ -342,7 +381,9 @@ void UIManager::UpdateGemBuySkin() {
 void UIManager::UpdateGemIncreasing(int gemAmount) {
     if (uiGem) uiGem->UpdateGem(gemAmount);
 }
-void UIManager::DieReason(Enums::OBSTACLE) {}
+void UIManager::DieReason(Enums::OBSTACLE obs) {
+    if (uiLose) uiLose->DieReason(obs);
+}
 void UIManager::DailyTimer(const std::string& value) {
     if (uiDaily && uiDaily->timer) uiDaily->timer->text = value;
 }
@@ -352,4 +393,6 @@ void UIManager::UpdateDaily() {
 void UIManager::ResetDaily() {
     if (uiDaily) uiDaily->ResetDaily();
 }
-void UIManager::UpdateUIMenu() {}
+void UIManager::UpdateUIMenu() {
+    if (uiMenu) uiMenu->EnableUIMenu();
+}

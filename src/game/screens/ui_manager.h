@@ -18,6 +18,12 @@
 #include "game/screens/ui_skin_selection.h"
 #include "game/screens/ui_transition.h"
 
+class UIMenu;
+class UIGameplay;
+class UIPause;
+class UIWin;
+class UILose;
+
 class UIManager : public SingletonComponent<UIManager> {
     TL_COMPONENT(UIManager)
 public:
@@ -48,6 +54,13 @@ public:
     engine::Ref<UIDaily> uiDaily;
     engine::Ref<UILeaveConfirmation> uiLeaveConf;
     engine::Ref<UITransition> uiTransition;
+    // The screens' controllers, taken from their roots by the boot; empty for a screen
+    // without one.
+    engine::Ref<UIMenu> uiMenu;
+    engine::Ref<UIGameplay> uiGameplay;
+    engine::Ref<UIWin> uiWin;
+    engine::Ref<UILose> uiLose;
+    engine::Ref<UIPause> uiPause;
 
     // Input gate: every button handler and the back key do nothing while it is false. Closed
     // from creation until the end of the boot, and between a UIState request and its entry.
@@ -95,6 +108,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Sent to the background during play: the pause screen opens.
+    void OnApplicationPause(bool paused) override;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 

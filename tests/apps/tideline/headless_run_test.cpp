@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string SMOKE_SCRIPT = std::string(TIDELINE_TEST_DATA_DIR) + "/scripts/smoke.tl";
+const std::string SCREENS_SCRIPT = std::string(TIDELINE_TEST_DATA_DIR) + "/scripts/screens.tl";
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -122,6 +123,19 @@ TEST_F(HeadlessRunTest, SmokeScriptRunsEveryCommandToTheEnd) {
     EXPECT_EQ(lines.back()["ok"], true);
     EXPECT_EQ(lines.back()["frame"], 30 + 1 + 30 + 5);
     EXPECT_FALSE(nlohmann::json::parse(ReadAll(dump), nullptr, false).is_discarded());
+}
+
+// A script reaches the screens' widgets by path: play, pause, resume, the back key, home.
+TEST_F(HeadlessRunTest, ScreensScriptPressesItsWayThroughPlayPauseAndHome) {
+    fs::path trace;
+    ASSERT_EQ(RunWithTrace("screens", {"--script", SCREENS_SCRIPT}, nullptr, trace), 0) << output;
+    const auto lines = ReadTrace(trace);
+    int presses = 0;
+    for (const auto& line : lines)
+        presses += line["event"] == "command" && line["command"] == "press";
+    EXPECT_EQ(presses, 4);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["ok"], true);
 }
 
 // The reports of a run reach events.jsonl by its end, in the run's own time; switched off,
