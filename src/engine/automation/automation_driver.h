@@ -44,6 +44,9 @@ public:
     void ShiftClock(double seconds);
     bool SetClock(std::string_view isoDateTime);
 
+    // The world it drives, for commands registered from above the engine.
+    World& DrivenWorld() const { return world_; }
+
     // Runs every command in order; stops at the first that fails (returns false).
     bool Run(const std::vector<ScriptCommand>& script);
 
