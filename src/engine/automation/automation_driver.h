@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
 #include "engine/automation/automation_script.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

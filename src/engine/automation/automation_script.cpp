@@ -44,6 +44,10 @@ bool ParseInt(const std::string& text, int& out) {
 
 }  // namespace
 
+bool ParseScriptNumber(const std::string& text, double low, double high, double& out) {
+    return ParseNumberIn(text, low, high, out);
+}
+
 std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
                                                                 std::string& error) {
     std::vector<ScriptCommand> commands;
@@ -71,7 +75,8 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
         };
         if (!lastVerb.empty())
             return fail("nothing may follow \"" + lastVerb + "\" (line " +
-                        std::to_string(lastLine) + "), which keeps the input for the rest of the run");
+                        std::to_string(lastLine) +
+                        "), which keeps the input for the rest of the run");
         ScriptCommand c;
         c.line = lineNumber;
         const std::string& verb = words[0];

@@ -68,6 +68,10 @@ struct ScriptCommand {
 std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
                                                                 std::string& error);
 
+// A finite number from `low` to `high` written as the built-in commands take them (a leading
+// '+' allowed; no "nan" or "inf"), for registered commands to read their arguments alike.
+bool ParseScriptNumber(const std::string& text, double low, double high, double& out);
+
 // The command as written in a trace line.
 nlohmann::json DescribeCommand(const ScriptCommand& command);
 

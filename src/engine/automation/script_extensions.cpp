@@ -23,10 +23,8 @@ bool IsBuiltInScriptCommand(std::string_view verb) {
 }
 
 bool RegisterScriptCommand(std::string verb, ScriptCommandHandler handler) {
-    const bool wellFormed =
-        !verb.empty() && verb.find_first_of(" \t\r\n#") == std::string::npos;
-    if (!wellFormed || IsBuiltInScriptCommand(verb) || !handler.parse || !handler.run)
-        return false;
+    const bool wellFormed = !verb.empty() && verb.find_first_of(" \t\r\n#") == std::string::npos;
+    if (!wellFormed || IsBuiltInScriptCommand(verb) || !handler.parse || !handler.run) return false;
     return Registry().emplace(std::move(verb), std::move(handler)).second;
 }
 

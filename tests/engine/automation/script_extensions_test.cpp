@@ -17,41 +17,39 @@ using engine::ScriptCommandHandler;
 // whole test binary, as a game registers its commands.
 int runs = 0;
 const bool FRAMES_REGISTERED = RegisterScriptCommand(
-    "test-frames",
-    {.parse = [](const std::vector<std::string>& words,
-                 nlohmann::json& args) -> std::optional<std::string> {
-         if (words.empty() || words.size() > 2) return "test-frames takes N [fail]";
-         int n = 0;
-         try {
-             n = std::stoi(words[0]);
-         } catch (...) {
-             return "test-frames takes a number";
-         }
-         args["frames"] = n;
-         args["fail"] = words.size() == 2 && words[1] == "fail";
-         return std::nullopt;
-     },
-     .run = [](engine::AutomationDriver& driver, const nlohmann::json& args) {
-         ++runs;
-         return driver.RunFrames(args["frames"].get<int>()) && !args["fail"].get<bool>();
-     }});
+    "test-frames", {.parse = [](const std::vector<std::string>& words,
+                                nlohmann::json& args) -> std::optional<std::string> {
+                        if (words.empty() || words.size() > 2) return "test-frames takes N [fail]";
+                        int n = 0;
+                        try {
+                            n = std::stoi(words[0]);
+                        } catch (...) {
+                            return "test-frames takes a number";
+                        }
+                        args["frames"] = n;
+                        args["fail"] = words.size() == 2 && words[1] == "fail";
+                        return std::nullopt;
+                    },
+                    .run =
+                        [](engine::AutomationDriver& driver, const nlohmann::json& args) {
+                            ++runs;
+                            return driver.RunFrames(args["frames"].get<int>()) &&
+                                   !args["fail"].get<bool>();
+                        }});
 // "test-takeover": keeps the input for the rest of the run.
 const bool TAKEOVER_REGISTERED = RegisterScriptCommand(
-    "test-takeover",
-    {.parse = [](const std::vector<std::string>& words,
-                 nlohmann::json&) -> std::optional<std::string> {
-         if (!words.empty()) return "test-takeover takes nothing";
-         return std::nullopt;
-     },
-     .run = [](engine::AutomationDriver& driver, const nlohmann::json&) {
-         return driver.RunFrames(3);
-     },
-     .last = true});
+    "test-takeover", {.parse = [](const std::vector<std::string>& words,
+                                  nlohmann::json&) -> std::optional<std::string> {
+                          if (!words.empty()) return "test-takeover takes nothing";
+                          return std::nullopt;
+                      },
+                      .run = [](engine::AutomationDriver& driver,
+                                const nlohmann::json&) { return driver.RunFrames(3); },
+                      .last = true});
 
 ScriptCommandHandler Working() {
-    return {.parse = [](const std::vector<std::string>&, nlohmann::json&) {
-                return std::optional<std::string>();
-            },
+    return {.parse = [](const std::vector<std::string>&,
+                        nlohmann::json&) { return std::optional<std::string>(); },
             .run = [](engine::AutomationDriver&, const nlohmann::json&) { return true; }};
 }
 
@@ -79,9 +77,9 @@ TEST(ScriptExtensions, ParsesWithTheBuiltInsAndTracesItsArguments) {
     const engine::ScriptCommand& c = (*script)[1];
     EXPECT_EQ(c.kind, engine::ScriptCommand::Kind::EXTENSION);
     EXPECT_EQ(c.verb, "test-frames");
-    EXPECT_EQ(engine::DescribeCommand(c),
-              (nlohmann::json{{"line", 2}, {"command", "test-frames"}, {"frames", 4},
-                              {"fail", true}}));
+    EXPECT_EQ(
+        engine::DescribeCommand(c),
+        (nlohmann::json{{"line", 2}, {"command", "test-frames"}, {"frames", 4}, {"fail", true}}));
 }
 
 TEST(ScriptExtensions, AMalformedLineSpoilsTheWholeScript) {
@@ -101,8 +99,7 @@ TEST(ScriptExtensions, AMalformedLineSpoilsTheWholeScript) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
     }
     std::string error;
-    EXPECT_TRUE(ParseAutomationScript("wait-frames 1\ntest-takeover\n# the end\n", error))
-        << error;
+    EXPECT_TRUE(ParseAutomationScript("wait-frames 1\ntest-takeover\n# the end\n", error)) << error;
 }
 
 TEST(ScriptExtensions, TheDriverRunsThemInOrderAndStopsAtAFailure) {
