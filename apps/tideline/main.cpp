@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/app/content_check.h"
 #include "game/app/game_boot.h"
+#include "game/app/race_start.h"
 #include "headless_run.h"
 
 #ifdef TIDELINE_HAS_FRONTEND
@@ -83,6 +84,16 @@ int main(int argc, char** argv) {
     view->add_option("--light", window.viewExtras.light, "The sun: #rrggbb,pitch,yaw,roll");
     view->add_option("--fog", window.viewExtras.fog, "Exponential-squared fog: #rrggbb,density");
 #endif
+    int raceStage = 0;
+    auto* race = app.add_subcommand(
+        "race",
+        "Boot as usual, then start stage STAGE as the menu's play button would (windowed, or "
+        "with --headless and the headless run's options)");
+    race->add_option("STAGE", raceStage, "Stage number, 1 or more")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    // The run's own options (--headless, --frames, --script, ...) may follow the stage.
+    race->fallthrough();
     auto* checkContent = app.add_subcommand(
         "check-content",
         "Load every asset of the resource folder and check the paths the game needs");
@@ -99,6 +110,16 @@ int main(int argc, char** argv) {
     engine::log::Init(data / "tideline.log");
     if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
     engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
+
+    if (*race) {
+        const auto start = [raceStage](engine::World& world) {
+            game::StartRaceAfterBoot(world, raceStage);
+        };
+        run.afterBoot = start;
+#ifdef TIDELINE_HAS_FRONTEND
+        window.afterBoot = start;
+#endif
+    }
 
     int code = 0;
     if (*checkContent) {

@@ -168,6 +168,12 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
         {"negative-time-scale", {}, "time-scale -1\n"},
         {"nan-wait", {}, "wait-seconds nan\n"},
         {"unknown-command", {}, "wait-frames 3\nfly 2\n"},
+        {"grade-out-of-range", {}, "wait-frames 3\ntap-at-grade 1.5\n"},
+        {"grade-timeout-zero", {}, "tap-at-grade 0.8 0\n"},
+        {"unknown-skill", {}, "bot expert\n"},
+        {"after-the-bot", {}, "bot good\nwait-frames 3\n"},
+        {"race-stage-zero", {"race", "0"}, nullptr},
+        {"race-without-stage", {"race"}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
