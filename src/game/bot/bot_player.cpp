@@ -81,7 +81,8 @@ bool BotPlayer::Hold(const BotView& view) {
     }
     swimmerSeen_ = view.swimmerFound;
     lastSwimmer_ = view.swimmer;
-    const float reach = std::clamp(speed_ * REACH_SECONDS + REACH_MARGIN, REACH_MARGIN, MAX_REACH);
+    const float reach =
+        std::min(std::max(speed_ * REACH_SECONDS, MIN_REACH) + REACH_MARGIN, MAX_REACH);
 
     bool danger = false;
     for (const Sighting& hazard : view.hazards) {

@@ -16,11 +16,13 @@ namespace game {
 class BotPlayer {
 public:
     // Hazard rule: a noticed hazard holds the taps while it is ahead within the reach of the
-    // next strokes (this many seconds of the swimmer's recent speed, plus a margin) and inside
+    // next strokes (this many seconds of the swimmer's recent speed, at least one full stroke
+    // from rest, plus a margin) and inside
     // the lane band, now or a second from now at its seen velocity; at most MAX_HOLD seconds
     // in a row, since the lane holds nothing that stays.
     static constexpr float REACH_SECONDS = 1.5f;
-    static constexpr float REACH_MARGIN = 2.5f;
+    static constexpr float MIN_REACH = 4.5f;  // a stroke at combo 0 with the best grade
+    static constexpr float REACH_MARGIN = 1.5f;
     static constexpr float MAX_REACH = 40.0f;
     static constexpr float LANE_HALF_WIDTH = 1.2f;
     static constexpr float BEHIND = 1.0f;  // a hazard this far behind the pivot still touches

@@ -26,12 +26,12 @@ struct BotSkill {
 };
 
 // perfect: at the top of every rise, sees everything at once. good: within about ±0.05 s,
-// reacts in 0.3 s. poor: within about ±0.2 s (often outside the good window, at times below a
-// fair grade), lets one cycle in twenty pass, notices two hazards in three, late.
+// reacts in 0.3 s. poor: within about ±0.25 s (often outside the good window, at times below a
+// fair grade), lets one cycle in twelve pass, notices two hazards in three, late.
 inline constexpr std::array<BotSkill, 3> BOT_SKILLS = {{
     {"perfect", 0.0f, 0.0f, 0.1f, 1.0f, 0.5f},
     {"good", 0.045f, 0.0f, 0.3f, 1.0f, 0.8f},
-    {"poor", 0.2f, 0.05f, 0.6f, 0.6f, 0.0f},
+    {"poor", 0.25f, 0.08f, 0.6f, 0.6f, 0.0f},
 }};
 
 // The skill of that name, or nothing.
