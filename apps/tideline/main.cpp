@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "bot_command.h"
 #include "engine/assets/asset_database.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/world.h"
@@ -94,6 +96,16 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     // The run's own options (--headless, --frames, --script, ...) may follow the stage.
     race->fallthrough();
+    BotCommandOptions botOptions;
+    auto* bot = app.add_subcommand(
+        "bot", "Play stages headless with the bot and report win rates, times and losses");
+    bot->add_option("--stages", botOptions.stages, "Stages to play, A-B or A (default 1-90)");
+    bot->add_option("--skill", botOptions.skill, "perfect, good or poor (default good)");
+    bot->add_option("--runs", botOptions.runs, "Runs of each stage (default 20)");
+    bot->add_option("--seed", botOptions.seed, "Seed of the runs (default 0)");
+    bot->add_option("--jobs", botOptions.jobs, "Processes playing at once (default 1)");
+    bot->add_option("--report", botOptions.report, "Also write the report here, as JSON");
+    bot->add_flag("--worker", botOptions.worker)->group("");  // set on the processes it starts
     auto* checkContent = app.add_subcommand(
         "check-content",
         "Load every asset of the resource folder and check the paths the game needs");
@@ -106,6 +118,15 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    if (*bot) {
+        // The bot's processes play side by side: no shared log file, and a store of their own
+        // that no run of the player's game ever sees.
+        engine::log::Init();
+        if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
+        engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        botOptions.content = contentDir;
+        return RunBotCommand(botOptions);
+    }
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
     if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);

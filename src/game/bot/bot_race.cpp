@@ -19,6 +19,9 @@ namespace {
 
 // The win or lose screen's state is entered a frame or two after the session ends.
 constexpr int END_SCREEN_FRAMES = 30;
+// No state of a race keeps the indicator away this long (a jump lasts 4 s, a death or a win
+// ends the session): the race cannot be played, and waiting for its cap would only burn time.
+constexpr double STALL_SECONDS = 10.0;
 
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.Name();
@@ -52,17 +55,21 @@ RaceOutcome PlayRace(engine::AutomationDriver& driver, BotPlayer& bot, double ma
     const uint64_t lastFrame =
         world.time.frameCount + static_cast<uint64_t>(maxSeconds * world.time.targetFrameRate);
     const int tapsBefore = bot.Taps();
+    const uint64_t stallFrames = static_cast<uint64_t>(STALL_SECONDS * world.time.targetFrameRate);
+    uint64_t lastReadable = world.time.frameCount;
     BotVision eyes;
     BotView view;
     for (;;) {
         const GameManager* session = GameManager::Instance();
         if (session && session->isGameEnded) break;
-        if (world.time.frameCount >= lastFrame) {
+        if (world.time.frameCount >= lastFrame ||
+            world.time.frameCount - lastReadable >= stallFrames) {
             outcome.seconds = world.time.time - start;
             outcome.taps = bot.Taps() - tapsBefore;
             return outcome;
         }
         eyes.Look(world, view);
+        if (view.tap.read) lastReadable = world.time.frameCount;
         const bool ok = bot.Decide(view) ? driver.KeyTap() : driver.RunFrames(1);
         outcome.bestCombo = std::max(outcome.bestCombo, Combo());
         if (!ok) {

@@ -25,7 +25,8 @@ struct RaceOutcome {
 
 // Plays the race that is running (or about to) until the session ends, at most `maxSeconds` of
 // frames (at the target frame rate, whatever the time scale) or up to the driver's frame limit
-// (then UNFINISHED). The bot taps with the key, a press
+// (then UNFINISHED). A race whose indicator stays away for 10 s is UNFINISHED too: nothing
+// in it can be played. The bot taps with the key, a press
 // with no place on the screen, as a player's Space, Enter or controller A.
 RaceOutcome PlayRace(engine::AutomationDriver& driver, BotPlayer& bot, double maxSeconds);
 
