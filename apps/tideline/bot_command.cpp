@@ -161,14 +161,15 @@ int RunBotCommand(const BotCommandOptions& options) {
         }
         return RunWorker(range->first, *skill, options);
     }
-    if (!options.report.empty()) {
+    for (const std::string& file : {options.report, options.markdown}) {
+        if (file.empty()) continue;
         // Found out now, not after every run has been played; a probe leaves no file behind.
         std::error_code ignored;
-        const bool existed = std::filesystem::exists(options.report, ignored);
-        const bool writable = static_cast<bool>(std::ofstream(options.report, std::ios::app));
-        if (!existed) std::filesystem::remove(options.report, ignored);
+        const bool existed = std::filesystem::exists(file, ignored);
+        const bool writable = static_cast<bool>(std::ofstream(file, std::ios::app));
+        if (!existed) std::filesystem::remove(file, ignored);
         if (!writable) {
-            engine::log::Error("Cannot write the report " + options.report);
+            engine::log::Error("Cannot write the report " + file);
             return 2;
         }
     }
@@ -232,14 +233,20 @@ int RunBotCommand(const BotCommandOptions& options) {
     std::cout << "Bot " << options.skill << ", " << options.runs << " runs a stage, seed "
               << options.seed << "\n"
               << game::FormatReportTable(ordered) << std::flush;
-    if (!options.report.empty()) {
-        std::ofstream file(options.report, std::ios::trunc);
-        file << game::ReportJson(ordered, options.skill, options.runs, options.seed).dump(2)
-             << '\n';
-        if (!file) {
-            engine::log::Error("Cannot write the report " + options.report);
-            return 1;
-        }
-    }
+    const auto write = [](const std::string& path, const std::string& text) {
+        if (path.empty()) return true;
+        std::ofstream file(path, std::ios::trunc);
+        file << text;
+        if (file) return true;
+        engine::log::Error("Cannot write the report " + path);
+        return false;
+    };
+    const bool json =
+        write(options.report,
+              game::ReportJson(ordered, options.skill, options.runs, options.seed).dump(2) + "\n");
+    const bool markdown =
+        write(options.markdown,
+              game::FormatReportMarkdown(ordered, options.skill, options.runs, options.seed));
+    if (!json || !markdown) return 1;
     return 0;
 }

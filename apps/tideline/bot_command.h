@@ -11,7 +11,8 @@ struct BotCommandOptions {
     int runs = 20;
     uint64_t seed = 0;
     int jobs = 1;
-    std::string report;   // JSON file to write, if given
+    std::string report;    // JSON file to write, if given
+    std::string markdown;  // the table as Markdown, if given
     std::string content;  // --content, handed on to the workers
     // Set on the processes the command starts: play the one stage of `stages`, print its report
     // as one JSON line.

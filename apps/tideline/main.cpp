@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     bot->add_option("--seed", botOptions.seed, "Seed of the runs (default 0)");
     bot->add_option("--jobs", botOptions.jobs, "Processes playing at once (default 1)");
     bot->add_option("--report", botOptions.report, "Also write the report here, as JSON");
+    bot->add_option("--markdown", botOptions.markdown, "Also write the table here, as Markdown");
     bot->add_flag("--worker", botOptions.worker)->group("");  // set on the processes it starts
     auto* checkContent = app.add_subcommand(
         "check-content",

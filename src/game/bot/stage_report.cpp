@@ -138,6 +138,29 @@ std::string FormatReportTable(const std::vector<StageReport>& stages) {
     return out;
 }
 
+std::string FormatReportMarkdown(const std::vector<StageReport>& stages, const std::string& skill,
+                                 int runs, uint64_t seed) {
+    std::string out = "## Bot " + skill + ", " + std::to_string(runs) + " runs a stage, seed " +
+                      std::to_string(seed) + "\n\n";
+    out +=
+        "| stage | format | difficulty | win % | mean finish s | ANCHOR | SHARK | BUOY | "
+        "SWIMMER | BOAT | lost to rivals | other losses | unfinished |\n";
+    out += "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    char line[256];
+    for (const StageReport& s : stages) {
+        char finish[16] = "-";
+        if (const auto mean = s.MeanFinishSeconds())
+            std::snprintf(finish, sizeof finish, "%.1f", *mean);
+        std::snprintf(line, sizeof line,
+                      "| %d | %s | %s | %.0f | %s | %d | %d | %d | %d | %d | %d | %d | %d |\n",
+                      s.stage, s.format.c_str(), s.difficulty.c_str(), 100.0 * s.WinRate(), finish,
+                      s.deaths[0], s.deaths[1], s.deaths[2], s.deaths[3], s.deaths[4],
+                      s.lostToRivals, s.otherLosses, s.unfinished);
+        out += line;
+    }
+    return out;
+}
+
 nlohmann::json ReportJson(const std::vector<StageReport>& stages, const std::string& skill,
                           int runs, uint64_t seed) {
     nlohmann::json list = nlohmann::json::array();

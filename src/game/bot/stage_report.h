@@ -47,6 +47,9 @@ struct StageReport {
 
 // The table printed by `tideline bot`: a header, then one line per stage.
 std::string FormatReportTable(const std::vector<StageReport>& stages);
+// The same table as a Markdown section headed by the skill, run count and seed.
+std::string FormatReportMarkdown(const std::vector<StageReport>& stages, const std::string& skill,
+                                 int runs, uint64_t seed);
 // {"skill", "runs", "seed", "stages": [...]}, what --report writes.
 nlohmann::json ReportJson(const std::vector<StageReport>& stages, const std::string& skill,
                           int runs, uint64_t seed);

@@ -69,12 +69,18 @@ TEST_F(BotCommandTest, TheReportIsTheSameWhateverTheJobs) {
     };
     const std::string table = Table(output);
     ASSERT_FALSE(table.empty()) << output;
-    ASSERT_EQ(Run("three", {"--stages", "9-11", "--runs", "2", "--seed", "5", "--skill", "poor",
-                            "--jobs", "3", "--report", three.string()}),
-              0)
+    const fs::path markdown = folder.Path() / "three.md";
+    ASSERT_EQ(
+        Run("three", {"--stages", "9-11", "--runs", "2", "--seed", "5", "--skill", "poor", "--jobs",
+                      "3", "--report", three.string(), "--markdown", markdown.string()}),
+        0)
         << output;
     EXPECT_EQ(tltest::ReadAll(one), tltest::ReadAll(three));
     EXPECT_EQ(table, Table(output));
+
+    const std::string md = tltest::ReadAll(markdown);
+    EXPECT_EQ(md.rfind("## Bot poor, 2 runs a stage, seed 5\n", 0), 0u) << md;
+    EXPECT_NE(md.find("\n| 10 | six-swimmer | "), std::string::npos) << md;
 
     const auto report = nlohmann::json::parse(tltest::ReadAll(one));
     EXPECT_EQ(report["skill"], "poor");
