@@ -2,6 +2,8 @@
 #include "game/bot/bot_vision.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
 #include "game/player/alert_script_holder.h"
@@ -24,6 +26,12 @@ bool InView(const engine::Camera& camera, const engine::Vec3& at) {
 uint64_t SightingId(engine::ObjectId id) {
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
 }
+// Something drawn: a volume alone, however tagged, is nothing a player can see.
+bool Drawn(const engine::GameObject& object) {
+    return object.GetComponentInChildren<engine::MeshRenderer>(true) ||
+           object.GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+
 }  // namespace
 
 void BotVision::FindSwimmer() {
@@ -40,7 +48,8 @@ void BotVision::FindSwimmer() {
 void BotVision::RefreshHazards(const engine::World& world) {
     hazards_.clear();
     for (const char* tag : HAZARD_TAGS)
-        for (engine::GameObject* object : world.scene.FindWithTag(tag)) hazards_.push_back(object);
+        for (engine::GameObject* object : world.scene.FindWithTag(tag))
+            if (Drawn(*object)) hazards_.push_back(object);
     hazardsGatheredAt_ = world.time.time;
 }
 

@@ -1,6 +1,6 @@
 // The bot's eyes: fills a BotView from the scene each frame with what is on screen, the
 // playing swimmer and its indicator, the alert sign above it, and the hazards inside the main
-// camera's view. It reads no stage recipe and no trap volume.
+// camera's view that something is drawn for. It reads no stage recipe and no trap volume.
 #pragma once
 
 #include <vector>

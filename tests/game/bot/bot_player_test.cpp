@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../player/swim_fixture.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/bot/bot_race.h"
 #include "game/bot/bot_vision.h"
 
@@ -99,12 +100,14 @@ TEST_F(BotPlayerTest, OnlyAHazardInViewAndInTheLaneAheadHoldsTheTaps) {
         const char* name;
         engine::Vec3 offset;  // from the swimmer
         bool turnCameraAway;
+        bool drawn;
         bool holds;
     } cases[] = {
-        {"in the lane ahead", {-3.0f, 0.0f, 0.0f}, false, true},
-        {"beside the lane", {-3.0f, 0.0f, 4.0f}, false, false},
-        {"far ahead, beyond the next strokes", {-60.0f, 0.0f, 0.0f}, false, false},
-        {"ahead but out of the camera's view", {-3.0f, 0.0f, 0.0f}, true, false},
+        {"in the lane ahead", {-3.0f, 0.0f, 0.0f}, false, true, true},
+        {"beside the lane", {-3.0f, 0.0f, 4.0f}, false, true, false},
+        {"far ahead, beyond the next strokes", {-60.0f, 0.0f, 0.0f}, false, true, false},
+        {"ahead but out of the camera's view", {-3.0f, 0.0f, 0.0f}, true, true, false},
+        {"ahead but a volume with nothing drawn", {-3.0f, 0.0f, 0.0f}, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +115,9 @@ TEST_F(BotPlayerTest, OnlyAHazardInViewAndInTheLaneAheadHoldsTheTaps) {
         StartRun();
         engine::GameObject* hazard = world.scene.CreateObject("Anchor");
         hazard->SetTag("Obstacles");
+        if (c.drawn)
+            world.scene.CreateObject("Fluke", &hazard->transform)
+                ->AddComponent<engine::MeshRenderer>();
         hazard->transform.SetPosition(Where() + c.offset);
         if (c.turnCameraAway) {
             follow->isEnabled = false;
