@@ -107,10 +107,12 @@ const ControllerNeeds& PlayerNeeds() {
     return needs;
 }
 
-// Rivals drive "Play" and "Swim" by name but either may be a bool or a trigger; a state of
-// that name also satisfies the need.
 const ControllerNeeds& RivalNeeds() {
-    static const ControllerNeeds needs{{}, {"Swim_Right", "Swim_Left", "Idle_Pool"}, {}};
+    using engine::ParameterType;
+    static const ControllerNeeds needs{
+        {{"Play", ParameterType::BOOL}, {"Swim", ParameterType::TRIGGER}},
+        {"Swim_Right", "Swim_Left", "Idle_Pool"},
+        {"SwimmingSplash", "IntoPoolSplash"}};
     return needs;
 }
 
@@ -186,6 +188,32 @@ void CheckHazard(const std::string& path, const engine::Template& t,
     }
 }
 
+// The finish line knows a rival by the tag of the body that reaches it; the race needs the
+// controller on the root with its beat and both hands for the stroke splashes.
+void CheckRival(const std::string& path, const engine::Template& t,
+                std::vector<ContentProblem>& problems) {
+    const engine::TemplateObject& root = t.Objects().front();
+    if (root.tag != "Enemy")
+        problems.push_back({path, "is tagged \"" + root.tag +
+                                      "\"; the finish line knows a rival only by \"Enemy\""});
+    if (!FindRootComponent(t, "Rigidbody") || !FindRootComponent(t, "CapsuleCollider"))
+        problems.push_back({path, "expected a Rigidbody and a CapsuleCollider on its root"});
+    const engine::TemplateComponent* move = FindRootComponent(t, "EnemyMovement");
+    if (!move) return problems.push_back({path, "has no EnemyMovement on its root"});
+    const engine::Json* delay = FieldValue(*move, "delay");
+    if (!delay || !delay->is_number() || delay->get<float>() <= 0.0f)
+        problems.push_back({path, "EnemyMovement sets no delay above 0"});
+    const engine::Json* hands = FieldValue(*move, "boneHand");
+    const auto names = [&t](const engine::Json& hand) {
+        const engine::TemplateReference* ref =
+            hand.is_string() ? t.FindReference(hand.get<std::string>()) : nullptr;
+        return ref && ref->object >= 0;
+    };
+    if (!hands || !hands->is_array() || hands->size() != 2 ||
+        !std::all_of(hands->begin(), hands->end(), names))
+        problems.push_back({path, "EnemyMovement names no two hand bones"});
+}
+
 bool Near(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), engine::Vec3(1e-4f)));
 }
@@ -227,8 +255,7 @@ bool HasObjectNamed(const engine::Template& t, std::string_view name) {
 }
 
 void CheckController(const std::string& path, const engine::Template& t,
-                     const ControllerNeeds& needs, bool rival,
-                     std::vector<ContentProblem>& problems) {
+                     const ControllerNeeds& needs, std::vector<ContentProblem>& problems) {
     const engine::TemplateComponent* animator = FindComponent(t, "Animator");
     if (!animator) return problems.push_back({path, "has no Animator"});
     const engine::Json* controllerPath = FieldValue(*animator, "controllerPath");
@@ -251,12 +278,6 @@ void CheckController(const std::string& path, const engine::Template& t,
     for (const char* state : needs.states)
         if (controller->FindState(state) < 0)
             problems.push_back({path, prefix + "has no state \"" + state + "\""});
-    if (rival) {
-        for (const char* name : {"Play", "Swim"})
-            if (controller->FindParameter(name) < 0 && controller->FindState(name) < 0)
-                problems.push_back(
-                    {path, prefix + "has no parameter or state \"" + std::string(name) + "\""});
-    }
     std::set<std::string, std::less<>> events;
     for (const engine::AnimatorState& state : controller->states)
         for (const engine::AnimationEvent& event : state.events) events.insert(event.method);
@@ -439,7 +460,7 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             break;
         }
         case ContentRole::CHARACTER:
-            CheckController(path, *t, PlayerNeeds(), false, problems);
+            CheckController(path, *t, PlayerNeeds(), problems);
             for (const char* part : {"Body", "Head", "HandL", "HandR"})
                 if (!HasObjectNamed(*t, part))
                     problems.push_back({path, "has no object \"" + std::string(part) + "\""});
@@ -447,13 +468,14 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
                 problems.push_back({path, "has no CapsuleCollider"});
             break;
         case ContentRole::RIVAL:
-            CheckController(path, *t, RivalNeeds(), true, problems);
+            CheckController(path, *t, RivalNeeds(), problems);
+            CheckRival(path, *t, problems);
             break;
         case ContentRole::SCENE:
             CheckScene(path, *t, problems);
             break;
         case ContentRole::SHARK:
-            CheckController(path, *t, SharkNeeds(), false, problems);
+            CheckController(path, *t, SharkNeeds(), problems);
             CheckHazard(path, *t, problems);
             break;
         case ContentRole::HAZARD:

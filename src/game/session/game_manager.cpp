@@ -13,6 +13,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/session/stored_range.h"
+#include "game/world/enemy_movement.h"
 #include "game/world/resource_manager.h"
 
 TL_REGISTER_COMPONENT(GameManager)
@@ -21,7 +22,15 @@ using Enums::UISTATE;
 
 namespace {
 constexpr int FINISH_VIBRATION_MS = 300;
+
+// The five race rivals, then the duel rival. Only their moves stop: a race routine still
+// running ends on its next beat, as the run is over.
+void StopRivals(const ResourceManager& world) {
+    for (const engine::Ref<EnemyMovement>& rival : world.enemyMove)
+        if (rival) rival->StopEnemy();
+    if (world._enemyMove) world._enemyMove->StopEnemy();
 }
+}  // namespace
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Field("allowMultiTouch", &GameManager::allowMultiTouch)
@@ -109,8 +118,9 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
         return;
     }
 
-    // The player's win stop, the rivals' stop and the camera's zoom-out come with the swimmer
-    // and the rivals.
+    // The player's win stop (before the rivals') and the camera's zoom-out (after them) come
+    // with the swimmer's run lifecycle.
+    if (const ResourceManager* world = ResourceManager::Instance()) StopRivals(*world);
     engine::Platform().vibration.Vibrate(FINISH_VIBRATION_MS);
     const bool bonus = stages && stages->isBonus;
     if (stages && !bonus) stages->CurrentStage(stages->CurrentStage() + 1);
@@ -136,7 +146,7 @@ void GameManager::ResetGame() {
     if (ResourceManager* world = ResourceManager::Instance()) {
         world->DespawnConfetti();
         world->DespawnEnemy();
-        // The rivals' stop comes with the rival swimmers.
+        StopRivals(*world);
         if (world->playerMove[0]) world->playerMove[0]->Init();
     }
 }

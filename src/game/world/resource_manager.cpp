@@ -11,12 +11,14 @@
 
 #include <string>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material_asset.h"
 #include "engine/world.h"
 #include "game/core/kvb.h"
 #include "game/core/pre_loader.h"
 #include "game/player/move_tap.h"
 #include "game/session/stage_manager.h"
+#include "game/world/enemy_movement.h"
 
 TL_REGISTER_COMPONENT(ResourceManager)
 
@@ -39,12 +41,16 @@ constexpr std::array<engine::Color, 2> EXTRA_LIGHT_COLOR = {
     engine::Color::FromBytes(214, 216, 210, 255),
 };
 
-// The racer in `slot` placed and shown; null for an empty slot.
+// The racer in `slot` placed and shown; null for an empty slot. A racer shown already jumps to
+// its place: moved there, its body would enter every volume between, the finish line among them.
 engine::GameObject* PlaceAndShow(const engine::Ref<engine::GameObject>& slot,
                                  const engine::Vec3& position, const engine::Quat& rotation) {
     engine::GameObject* racer = slot.Get();
     if (!racer) return nullptr;
-    racer->transform.SetPosition(position);
+    if (auto* body = racer->GetComponent<engine::Rigidbody>())
+        body->Teleport(position);
+    else
+        racer->transform.SetPosition(position);
     racer->transform.SetRotation(rotation);
     racer->SetActive(true);
     return racer;
@@ -76,9 +82,11 @@ void ResourceManager::Reflect(engine::TypeBuilder<ResourceManager>& t) {
         .Field("currentVariant", &ResourceManager::currentVariant)
         .Field("inGameProcess", &ResourceManager::inGameProcess)
         .Field("_enemy", &ResourceManager::_enemy)
+        .Field("_enemyMove", &ResourceManager::_enemyMove)
         .Field("enemy", &ResourceManager::enemy)
         .Field("player", &ResourceManager::player)
         .Field("playerMove", &ResourceManager::playerMove)
+        .Field("enemyMove", &ResourceManager::enemyMove)
         .Field("_environment", &ResourceManager::_environment)
         .Field("_environmentData", &ResourceManager::_environmentData)
         .Field("water", &ResourceManager::water)
@@ -100,6 +108,7 @@ engine::Routine ResourceManager::LoadInto(std::string path, ObjectRef& slot) {
 
 engine::Routine ResourceManager::Preload() {
     enemy.fill(nullptr);
+    enemyMove.fill(nullptr);
     co_await Init();
 
     co_await LoadInto(std::string(Const::PARTICLE_PATH) + "Confetti", confetti);
@@ -107,11 +116,13 @@ engine::Routine ResourceManager::Preload() {
         co_await LoadInto(std::string(Const::ENEMY_PATH) + std::to_string(n), enemy[n - 1]);
     co_await LoadInto(std::string(Const::ENEMY_PATH) + "1", _enemy);
 
-    // The rivals' controllers are taken here once the rival swimmers land.
+    _enemyMove = _enemy ? _enemy->GetComponent<EnemyMovement>() : nullptr;
     if (confetti) {
         ParentUnder(*confetti, environmentParent);
         confetti->SetActive(false);
     }
+    for (size_t i = 0; i < enemyMove.size(); ++i)
+        enemyMove[i] = enemy[i] ? enemy[i]->GetComponent<EnemyMovement>() : nullptr;
 
     for (int n = 1; n <= Const::MAX_SKIN; ++n) {
         co_await LoadInto(std::string(Const::PLAYER_PATH) + std::to_string(n), player[n - 1]);

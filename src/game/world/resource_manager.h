@@ -18,6 +18,7 @@
 #include "game/core/singleton_component.h"
 #include "game/world/environment.h"
 
+class EnemyMovement;
 class MoveTap;
 
 // [zone - 1][difficulty], [difficulty][variant] and [zone - 1][difficulty][variant].
@@ -50,11 +51,14 @@ public:
     int currentVariant = 0;
     ObjectRef inGameProcess;
     ObjectRef _enemy;  // the duel rival, a second copy of the first rival
+    engine::Ref<EnemyMovement> _enemyMove;
     std::array<ObjectRef, 5> enemy;
     // One per character template; slot 0 is the one that plays, whatever skin is chosen.
     std::array<ObjectRef, Const::MAX_SKIN> player;
     // The characters' swim controllers, slots 0 to 4 only; slot 0 is the one that plays.
     std::array<engine::Ref<MoveTap>, Const::MAX_SKIN> playerMove;
+    // The race rivals' controllers, in the order of `enemy`.
+    std::array<engine::Ref<EnemyMovement>, 5> enemyMove;
     ZoneDiffVariantGrid<ObjectRef> _environment;
     ZoneDiffVariantGrid<engine::Ref<Environment>> _environmentData;
     ZoneDiffGrid<ObjectRef> water;

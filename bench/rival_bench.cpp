@@ -1,0 +1,79 @@
+// One world frame of a six-swimmer race's rivals: the five shipped rival templates racing at
+// their beats on stage 10, with their stroke animations, splashes and effect lifetimes; no
+// course, swimmer or stage content.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/instantiate.h"
+#include "engine/assets/template.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/prefs.h"
+#include "engine/world.h"
+#include "game/core/chronos.h"
+#include "game/core/kvb.h"
+#include "game/core/qe_log.h"
+#include "game/core/singleton_component.h"
+#include "game/session/game_manager.h"
+#include "game/session/stage_manager.h"
+#include "game/world/enemy_movement.h"
+#include "game/world/particle_manager.h"
+#include "game/world/resource_manager.h"
+
+namespace {
+
+struct RivalBenchEnv {
+    RivalBenchEnv() {
+        ResetSingletonsForTests();
+        Quarvel::Chronos::ResetForTests();
+        engine::ResetPlatformForTests();
+        QeLog::debugActive = false;
+        KVB::isDebugBuild = false;
+        previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        engine::Assets().ResetFolders();
+    }
+    ~RivalBenchEnv() {
+        ResetSingletonsForTests();
+        engine::SetPrefs(std::move(previous));
+        engine::Assets().ResetFolders();
+    }
+    std::unique_ptr<engine::KeyValueStore> previous;
+};
+
+void BM_RaceFrameWithFiveRivals(benchmark::State& state) {
+    RivalBenchEnv env;
+    engine::World world;
+    auto* session = world.scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    auto* stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
+    stages->currentStage = 10;
+    auto* resources = world.scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+    resources->particleParent = world.scene.CreateObject("ParticleParent");
+    world.scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+
+    EnemyMovement* rivals[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const auto raw = engine::Assets().Load<engine::Template>(std::string(Const::ENEMY_PATH) +
+                                                                 std::to_string(i + 1));
+        if (!raw) {
+            state.SkipWithError("no rival template");
+            return;
+        }
+        engine::GameObject* rival = engine::Instantiate(world.scene, *raw);
+        rival->transform.SetPosition({0.0f, 0.21f, ResourceManager::enemyPos(i)});
+        rival->transform.SetEulerAngles({0.0f, -90.0f, 0.0f});
+        rivals[i] = rival->GetComponent<EnemyMovement>();
+    }
+    session->isGameStarted = true;
+    for (EnemyMovement* rival : rivals) rival->StartMove();
+    world.Steps(150);  // past the entry jumps: every rival strokes at its beat
+
+    for (auto _ : state) world.Step();
+    state.counters["objects"] = static_cast<double>(world.scene.ObjectCount());
+    state.counters["x"] = rivals[3]->transform->Position().x;  // the fastest has moved
+}
+BENCHMARK(BM_RaceFrameWithFiveRivals)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
