@@ -6,9 +6,12 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
+#include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
+#include "game/world/enemy_movement.h"
+#include "game/world/resource_manager.h"
 
 namespace game {
 
@@ -70,11 +73,27 @@ engine::Routine RaceStart::Run(int stageNumber) {
 
     // The play button's start of a run. The button's own feedback (vibration, menu animation,
     // click) and the analytics events belong to the menu and the services; the swimmer's
-    // start jump and the rivals' start come in here once they exist.
+    // start jump comes in here once it exists.
     session->isGameStarted = true;
     ui->currState = Enums::UISTATE::INGAME;
     ui->UIState(Enums::UISTATE::INGAME, INGAME_ENTRY_DELAY);
+    StartRivals(stageNumber);
     started = true;
+}
+
+void RaceStart::StartRivals(int stageNumber) {
+    const ResourceManager* world = ResourceManager::Instance();
+    if (!world) return;
+    const auto active = [](const engine::Ref<engine::GameObject>& rival) {
+        return rival && rival->ActiveSelf();
+    };
+    if (race_format::IsSixSwimmerStage(stageNumber)) {
+        for (size_t i = 0; i < world->enemyMove.size(); ++i)
+            if (active(world->enemy[i]) && world->enemyMove[i]) world->enemyMove[i]->StartMove();
+    } else if (race_format::IsDuelStage(stageNumber) && active(world->_enemy) &&
+               world->_enemyMove) {
+        world->_enemyMove->StartMove();
+    }
 }
 
 RaceStart* StartRaceAfterBoot(engine::World& world, int stage) {

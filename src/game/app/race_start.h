@@ -42,6 +42,8 @@ public:
 
 private:
     engine::Routine Run(int stageNumber);
+    // The rivals the stage shows: the five race rivals of a six-swimmer stage, the duel rival.
+    static void StartRivals(int stageNumber);
 };
 
 // Adds a RaceStart to `world` that starts `stage` once the boot has opened the menu.

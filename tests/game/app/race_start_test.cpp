@@ -11,6 +11,7 @@
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/app/game_boot.h"
+#include "game/world/resource_manager.h"
 
 namespace {
 
@@ -52,6 +53,34 @@ TEST_F(RaceStartTest, AfterTheBootTheStageIsShownAndTheRunStartedAsThePlayButton
         world, [&] { return ui->gameplay && ui->gameplay->ActiveSelf(); }, 30));
     EXPECT_FALSE(ui->mainMenu->ActiveSelf());
     EXPECT_EQ(ui->currState, Enums::UISTATE::INGAME);
+}
+
+// The play button starts the rivals the stage shows: the duel rival, the five race rivals.
+TEST_F(RaceStartTest, TheRivalsOfADuelAndASixSwimmerStageSetOff) {
+    const ResourceManager* resources = ResourceManager::Instance();
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [] { return game::RaceStart::BootDone(); }, 900));
+    game::RaceStart* start = world.scene.CreateObject("Start")->AddComponent<game::RaceStart>();
+    for (const int stage : {5, 10}) {
+        SCOPED_TRACE(stage);
+        start->Begin(stage);
+        ASSERT_TRUE(testenv::StepUntil(
+            world, [&] { return start->started; }, 900));
+        std::vector<engine::GameObject*> rivals;
+        if (stage == 5) {
+            rivals.push_back(resources->_enemy.Get());
+        } else {
+            for (const auto& rival : resources->enemy) rivals.push_back(rival.Get());
+        }
+        std::vector<float> from;
+        for (engine::GameObject* rival : rivals) {
+            ASSERT_TRUE(rival && rival->ActiveSelf());
+            from.push_back(rival->transform.Position().x);
+        }
+        world.Steps(6 * 30);
+        for (size_t i = 0; i < rivals.size(); ++i)
+            EXPECT_LT(rivals[i]->transform.Position().x, from[i] - 1.0f) << i;
+    }
 }
 
 // The zone and weather given to a stage are those the session's own progression reaches.
