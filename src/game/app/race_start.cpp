@@ -6,6 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
+#include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
@@ -72,11 +73,12 @@ engine::Routine RaceStart::Run(int stageNumber) {
     co_await session->StartRoutine(session->StartGame());
 
     // The play button's start of a run. The button's own feedback (vibration, menu animation,
-    // click) and the analytics events belong to the menu and the services; the swimmer's
-    // start jump comes in here once it exists.
+    // click) and the analytics events belong to the menu and the services.
     session->isGameStarted = true;
     ui->currState = Enums::UISTATE::INGAME;
     ui->UIState(Enums::UISTATE::INGAME, INGAME_ENTRY_DELAY);
+    if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])
+        world->playerMove[0]->PlayerStart();
     StartRivals(stageNumber);
     started = true;
 }

@@ -38,6 +38,7 @@ bool BotPlayer::Track(const BotView& view, float& phase, float& halfFrame) {
     }
     const float root = std::sqrt(std::max(view.tap.grade, 0.0f));
     const float step = static_cast<float>(view.time - lastTime_);
+    frozen_ = lastRoot_ >= 0.0f && step <= 0.0f;
     if (lastRoot_ < 0.0f || step <= 0.0f) {
         if (lastRoot_ < 0.0f) {
             rising_ = true;
@@ -125,6 +126,14 @@ bool BotPlayer::Decide(const BotView& view) {
     float halfFrame = 0.0f;
     const bool timed = Track(view, phase, halfFrame);
     const bool hold = Hold(view);
+    // Time stands still with the indicator up: the first-run hint, which waits for a tap.
+    if (frozen_) {
+        frozen_ = false;
+        ++taps_;
+        planned_ = false;
+        lastRoot_ = -1.0f;
+        return true;
+    }
     if (!timed || skip_) return false;
     if (phase < aim_ - halfFrame) return false;
     if (phase > aim_ + std::max(halfFrame, LATE_LIMIT)) {

@@ -65,6 +65,7 @@ private:
     bool planned_ = false;
     float aim_ = 0.0f;  // seconds from the top
     bool skip_ = false;
+    bool frozen_ = false;  // game time stood still since the last sample
 
     struct Seen {
         double since = 0.0;

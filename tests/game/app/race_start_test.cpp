@@ -11,6 +11,9 @@
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/app/game_boot.h"
+#include "game/bot/tap_forecast.h"
+#include "game/player/move_tap.h"
+#include "game/player/target.h"
 #include "game/world/resource_manager.h"
 
 namespace {
@@ -22,6 +25,8 @@ std::vector<fs::path> WithFixtures() { return testenv::StageAndScreenFixturesOve
 class RaceStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A returning player: the first-run hint would stop time at the indicator's first top.
+        engine::Prefs().SetInt("FirstTutorial", 1);
         game::Boot(world);
         session = GameManager::Instance();
         stages = StageManager::Instance();
@@ -53,6 +58,12 @@ TEST_F(RaceStartTest, AfterTheBootTheStageIsShownAndTheRunStartedAsThePlayButton
         world, [&] { return ui->gameplay && ui->gameplay->ActiveSelf(); }, 30));
     EXPECT_FALSE(ui->mainMenu->ActiveSelf());
     EXPECT_EQ(ui->currState, Enums::UISTATE::INGAME);
+    // The swimmer jumps in; halfway through the jump its indicator runs for a tap in the air.
+    const MoveTap* move = ResourceManager::Instance()->playerMove[0].Get();
+    ASSERT_NE(move, nullptr);
+    const Target* indicator = game::IndicatorOf(*move);
+    ASSERT_TRUE(testenv::StepUntil(
+        world, [&] { return game::ForecastTap(*move, indicator).read; }, 30));
 }
 
 // The play button starts the rivals the stage shows: the duel rival, the five race rivals.

@@ -77,6 +77,17 @@ TEST_F(SwimTest, BotPlaysUntilTheRaceEndsAndTheScriptEndsWithIt) {
     EXPECT_EQ(capture.Count("best combo 4, 4 taps"), 1);
 }
 
+// The first-run hint stops time with the indicator at its top until a tap.
+TEST_F(SwimTest, BotTapsThroughTheFirstRunHint) {
+    game.ui->firstTutor = true;
+    StartRun();
+    world.scene.CreateObject("Hazard")->AddComponent<HazardAfter>()->seconds =
+        static_cast<float>(world.time.time) + 4.0f;
+    EXPECT_TRUE(RunScript(driver, "bot good"));
+    EXPECT_EQ(game.ui->tutorialCount, 3);  // the hint shows three times at most
+    EXPECT_EQ(engine::GameTime().timeScale, 1.0f);
+}
+
 TEST_F(SwimTest, BotStillPlayingAtTheRunsLimitFailsTheScript) {
     StartRun();
     driver.frameLimit = world.time.frameCount + 150;
