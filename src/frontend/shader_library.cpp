@@ -437,7 +437,8 @@ void main() {
 
 // ---------------------------------------------------------------------------------------------
 // Effects built on the CPU in world space: particle billboards, trail ribbons and blob shadows.
-// uv.z says which: 0 soft disc, 1 ribbon (soft across), 2 shadow blob, 3 hard square.
+// uv.z says which: 0 soft disc, 1 ribbon (soft across), 2 shadow blob, 3 hard square, 4 four-point
+// glint; its fraction, doubled, darkens the rim of a disc, square or glint.
 
 constexpr std::string_view EFFECT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
@@ -468,19 +469,33 @@ layout(location = 0) out vec4 fragColor;
 uniform int uAdditive;
 
 void main() {
+    float kind = floor(vCorner.z + 0.001);
+    float rim = 2.0 * (vCorner.z - kind);
     float shape;
-    if (vCorner.z < 0.5) {
-        shape = 1.0 - smoothstep(0.5, 1.0, length(vCorner.xy));
-    } else if (vCorner.z < 1.5) {
+    float edge;  // 0 at the centre .. 1 at the border
+    if (kind < 0.5) {
+        edge = length(vCorner.xy);
+        // A rimmed disc keeps a firmer border so its dark ring is not blurred away.
+        shape = 1.0 - smoothstep(mix(0.5, 0.8, step(0.01, rim)), 1.0, edge);
+    } else if (kind < 1.5) {
+        edge = 0.0;
         shape = 1.0 - smoothstep(0.35, 1.0, abs(vCorner.y));
-    } else if (vCorner.z < 2.5) {
+    } else if (kind < 2.5) {
+        edge = 0.0;
         shape = 1.0 - smoothstep(0.3, 1.0, length(vCorner.xy));
-    } else {
+    } else if (kind < 3.5) {
+        edge = max(abs(vCorner.x), abs(vCorner.y));
         shape = 1.0;
+    } else {
+        // Four points: sqrt|x| + sqrt|y| <= 1 is a star whose arms thin to points.
+        vec2 a = sqrt(abs(vCorner.xy));
+        edge = a.x + a.y;
+        shape = 1.0 - smoothstep(0.85, 1.0, edge);
     }
     float alpha = vColor.a * shape;
     if (alpha < 0.004) discard;
-    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition, uAdditive != 0), alpha);
+    vec3 colour = mix(vColor.rgb, vColor.rgb * 0.15, rim * smoothstep(0.6, 0.85, edge));
+    fragColor = vec4(ApplyFog(colour, vWorldPosition, uAdditive != 0), alpha);
 }
 )";
 
