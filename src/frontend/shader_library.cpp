@@ -318,20 +318,38 @@ uniform vec4 uFlow;  // direction (x, z), speed
 uniform vec3 uMeshCenter;
 uniform vec3 uMeshExtents;  // half size of the mesh, object units
 uniform float uTime;
+uniform vec4 uWave;  // amplitude, waves per unit, units per second, chop
 
 void main() {
     vec3 color = vBody;
+    float flowing = step(1e-4, uFlow.z);
+    float flecks = 0.0;
 #if PATTERN != 0
     // The material's pattern (pool tiles, wave bands) shows through, drifting with the flow.
-    vec2 q = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uPatternScale;
-    color = mix(color, uPatternColor.rgb, PatternMask(q) * uPatternColor.a * 0.6);
+    // Flowing water draws it out along the current into streaks, and its highest ridges
+    // break white as foam.
+    vec2 p = vWorldPosition.xz - uFlow.xy * uFlow.z * uTime;
+    vec2 along = length(uFlow.xy) > 1e-4 ? normalize(uFlow.xy) : vec2(1.0, 0.0);
+    vec2 streaked = vec2(dot(p, along) * 0.15, dot(p, vec2(-along.y, along.x)) * 3.0);
+    vec2 q = mix(p, streaked, flowing) * uPatternScale;
+    float mask = PatternMask(q);
+    color = mix(color, uPatternColor.rgb, mask * uPatternColor.a * 0.6);
+    flecks = flowing * smoothstep(0.8, 0.9, mask);
 #endif
     color = color * vLight + vGlint;
 
     vec3 local = abs(vLocalPosition - uMeshCenter);
     float toEdge = min(uMeshExtents.x - local.x, uMeshExtents.z - local.z);
     float edge = 1.0 - smoothstep(0.0, 0.12, toEdge);
-    float foam = max(edge, vShade.y) * uEdgeColor.a;
+    // Crest foam is broken into patches that ride the swell, not a flat white band.
+    vec2 foamAt = vWorldPosition.xz * 1.7 + vec2(uTime * 0.35, -uTime * 0.2);
+    float crest = vShade.y * smoothstep(0.3, 0.6, ValueNoise(foamAt));
+    // Choppy water breaks into whitecaps: drifting patches of foam where two noises peak
+    // together; calm water (a pool's chop is at most a quarter) shows none.
+    vec2 capAt = vWorldPosition.xz * 0.45 + vec2(uTime * 0.12, uTime * 0.05);
+    float capNoise = ValueNoise(capAt) * 0.6 + ValueNoise(capAt * 2.7 + 5.3) * 0.4;
+    float whitecaps = smoothstep(0.72, 0.84, capNoise) * smoothstep(0.3, 0.7, uWave.w);
+    float foam = max(max(edge, crest), max(flecks * 0.7, whitecaps * 0.85)) * uEdgeColor.a;
     color = mix(color, uEdgeColor.rgb, foam);
 
     float alpha = clamp(mix(uColor.a, 1.0, vShade.x * 0.6) + foam, 0.0, 1.0);
