@@ -446,8 +446,12 @@ void main() {
         color = mix(color, uSunColor.rgb, moon);
         color += uSunColor.rgb * t256 * 0.15;
     } else {
-        color = mix(color, uSunColor.rgb, Disc(dir, sunDir, radius));
-        color += uSunColor.rgb * (t256 * 0.5 + t16 * 0.1);
+        // The glow rings the disc and leaves it its own colour: added over it, an orange sun
+        // would wash out to pale yellow. A size of 0 is an overcast sky: a soft brightening
+        // where the light comes from and no disc.
+        float disc = Disc(dir, sunDir, radius) * smoothstep(0.0, 0.02, uSun.w);
+        color += uSunColor.rgb * (t256 * 0.5 + t16 * 0.1) * (1.0 - disc);
+        color = mix(color, uSunColor.rgb, disc);
     }
     fragColor = vec4(color, 1.0);
 }
