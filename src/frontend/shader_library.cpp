@@ -701,10 +701,18 @@ void main() {
     vec4 inside = step(vec4(vClip.xy, pixel), vec4(pixel, vClip.zw));
     float coverage = inside.x * inside.y * inside.z * inside.w;
     float kind = vShape.x;
+    vec4 paint = vColor;
     if (kind > 3.5) {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
         float d = texture(uAtlas, vLocal).r;
-        coverage *= smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
+        float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
+        if (vShape.y > 0.0) {
+            // An outline: vShape.y further out along the field, in the border's colour.
+            float rim = smoothstep(0.5 - vShape.y - vShape.w, 0.5 - vShape.y + vShape.w, d);
+            paint = mix(vBorder, vColor, letter);
+            letter = rim;
+        }
+        coverage *= letter;
     } else {
         vec2 size = vRect.xy;
         if (vFill.x > -0.5 && !Filled(vLocal / max(size, vec2(1e-4)))) coverage = 0.0;
@@ -717,9 +725,9 @@ void main() {
             coverage *= clamp(0.5 - d / vShape.w, 0.0, 1.0);
         }
     }
-    float alpha = vColor.a * coverage;
+    float alpha = paint.a * coverage;
     if (alpha < 0.002) discard;
-    fragColor = vec4(vColor.rgb, alpha);
+    fragColor = vec4(paint.rgb, alpha);
 }
 )";
 
