@@ -6,15 +6,21 @@
 #include "engine/assets/asset_database.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/log.h"
+#include "engine/platform/url_opener.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/world.h"
 #include "game/app/content_check.h"
 #include "game/app/game_boot.h"
+#include "game/services/game_services.h"
 #include "headless_run.h"
 
 #ifdef TIDELINE_HAS_FRONTEND
+#include "engine/platform/platform_services.h"
+#include "frontend/curl_http_fetcher.h"
 #include "frontend/desktop_window.h"
+#include "frontend/jni_bridge.h"
+#include "frontend/libnotify_notifier.h"
 #endif
 
 namespace {
@@ -59,6 +65,11 @@ int main(int argc, char** argv) {
     app.add_option("--trace", run.trace, "Headless: write a JSON-lines trace here");
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
     app.add_option("--now", run.now, "Local date-time the game starts at (YYYY-MM-DDTHH:MM:SS)");
+    std::string feedUrl;
+    bool noEvents = false;
+    app.add_option("--feed-url", feedUrl,
+                   "Cross-promotion feed address (http or https); none is fetched without one");
+    app.add_flag("--no-events", noEvents, "Write no reports to events.jsonl in the data folder");
 
 #ifdef TIDELINE_HAS_FRONTEND
     frontend::WindowOptions window;
@@ -95,10 +106,26 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    if (!feedUrl.empty() && !engine::IsOpenableUrl(feedUrl)) {
+        engine::log::Error("--feed-url takes an http or https address");
+        return 2;
+    }
+
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
     if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
     engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
+
+    game::GameServices& services = game::Services();
+    services.feedUrl = feedUrl;
+    services.eventsEnabled = !noEvents;
+    if (!*checkContent) game::UseDataFolderServices(data);
+#ifdef TIDELINE_HAS_FRONTEND
+    // No request leaves the machine until a feed address is set (scene or --feed-url).
+    engine::Platform().SetHttpBackend(std::make_unique<frontend::CurlHttpFetcher>());
+    // The Java runtime starts only when something first uses the bridge.
+    services.nativeBridge = std::make_unique<frontend::JniBridge>(data);
+#endif
 
     int code = 0;
     if (*checkContent) {
@@ -107,6 +134,8 @@ int main(int argc, char** argv) {
         code = RunHeadless(run);
     } else {
 #ifdef TIDELINE_HAS_FRONTEND
+        // Headless runs keep the recording notifier, so what would be shown is seen, not shown.
+        services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
         code = frontend::RunDesktopWindow(window);
         if (code == 0) code = game::ExitCode();
 #else
@@ -115,5 +144,11 @@ int main(int argc, char** argv) {
 #endif
     }
     engine::Prefs().Flush();
+    // Written and joined here, before static destruction takes the log away.
+    services.events->Flush();
+    game::ResetServicesForTests();
+#ifdef TIDELINE_HAS_FRONTEND
+    engine::Platform().SetHttpBackend(nullptr);
+#endif
     return code;
 }

@@ -22,6 +22,7 @@
 #include "game/core/qe_log.h"
 #include "game/core/singleton_component.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/game_services.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/resource_manager.h"
@@ -54,6 +55,7 @@ struct GameTestEnv {
         ResetSingletonsForTests();
         Quarvel::Chronos::ResetForTests();
         engine::ResetPlatformForTests();
+        game::ResetServicesForTests();
         QeLog::debugActive = true;
         KVB::isDebugBuild = true;
         UIManager::bootFailed = false;

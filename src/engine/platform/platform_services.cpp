@@ -11,6 +11,10 @@ void PlatformServices::SetUrlOpenerBackend(std::unique_ptr<UrlOpener> backend) {
     urlOpener.SetBackend(std::move(backend));
 }
 
+void PlatformServices::SetHttpBackend(std::unique_ptr<HttpFetcher> backend) {
+    http.SetBackend(std::move(backend));
+}
+
 PlatformServices& Platform() {
     static PlatformServices services;
     return services;

@@ -254,19 +254,21 @@ bool HasObjectNamed(const engine::Template& t, std::string_view name) {
     return FindObject(t, name) != nullptr;
 }
 
-void CheckController(const std::string& path, const engine::Template& t,
-                     const ControllerNeeds& needs, std::vector<ContentProblem>& problems) {
-    const engine::TemplateComponent* animator = FindComponent(t, "Animator");
-    if (!animator) return problems.push_back({path, "has no Animator"});
+// `what` names the object in the messages ("" for the template itself).
+void CheckAnimator(const std::string& path, const engine::TemplateComponent* animator,
+                   const ControllerNeeds& needs, const std::string& what,
+                   std::vector<ContentProblem>& problems) {
+    if (!animator) return problems.push_back({path, what + "has no Animator"});
     const engine::Json* controllerPath = FieldValue(*animator, "controllerPath");
     if (!controllerPath || !controllerPath->is_string() || controllerPath->empty())
-        return problems.push_back({path, "Animator names no controller"});
+        return problems.push_back({path, what + "Animator names no controller"});
     const std::string controllerName = controllerPath->get<std::string>();
     const auto controller = engine::LoadControllerAsset(controllerName);
     if (!controller)
-        return problems.push_back({path, "controller \"" + controllerName + "\" does not load"});
+        return problems.push_back(
+            {path, what + "controller \"" + controllerName + "\" does not load"});
 
-    const std::string prefix = "controller \"" + controllerName + "\" ";
+    const std::string prefix = what + "controller \"" + controllerName + "\" ";
     for (const auto& [name, type] : needs.parameters) {
         const int index = controller->FindParameter(name);
         if (index < 0)
@@ -284,6 +286,11 @@ void CheckController(const std::string& path, const engine::Template& t,
     for (const char* event : needs.events)
         if (!events.count(event))
             problems.push_back({path, prefix + "fires no \"" + std::string(event) + "\" event"});
+}
+
+void CheckController(const std::string& path, const engine::Template& t,
+                     const ControllerNeeds& needs, std::vector<ContentProblem>& problems) {
+    CheckAnimator(path, FindComponent(t, "Animator"), needs, "", problems);
 }
 
 bool HasComponent(const engine::TemplateObject& object, std::string_view type) {
@@ -369,6 +376,37 @@ const engine::TemplateComponent* ComponentOf(const engine::TemplateObject& o,
     for (const engine::TemplateComponent& c : o.components)
         if (c.type->Name() == type) return &c;
     return nullptr;
+}
+
+// The alert sign hides itself: its animation calls the sign holder's Disable by name.
+const ControllerNeeds& AlertNeeds() {
+    static const ControllerNeeds needs{{}, {}, {"Disable"}};
+    return needs;
+}
+
+// The objects the swim controller shows and hides through a run, and the alert sign's own
+// parts. A character without a controller is checked by what it lacks elsewhere.
+void CheckSwimmerObjects(const std::string& path, const engine::Template& t,
+                         std::vector<ContentProblem>& problems) {
+    const engine::TemplateComponent* move = FindRootComponent(t, "MoveTap");
+    if (!move) return;
+    for (const char* field : {"alert", "comboTrail", "bubbleLoss", "chargeJump", "characterSkin"})
+        if (!Referenced(t, *move, field))
+            problems.push_back({path, "MoveTap." + std::string(field) + " names no object"});
+    const engine::Json* trails = FieldValue(*move, "skyTrail");
+    const bool allTrails = trails && trails->is_array() && trails->size() == 3 &&
+                           std::all_of(trails->begin(), trails->end(), [&](const engine::Json& v) {
+                               return v.is_string() && t.FindReference(v.get<std::string>());
+                           });
+    if (!allTrails) problems.push_back({path, "MoveTap.skyTrail does not name 3 objects"});
+
+    const std::optional<int> alert = Referenced(t, *move, "alert");
+    if (!alert) return;
+    const engine::TemplateObject& sign = t.Objects()[*alert];
+    if (!ComponentOf(sign, "AlertScriptHolder"))
+        problems.push_back({path, sign.name + ": has no AlertScriptHolder"});
+    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ",
+                  problems);
 }
 
 engine::Vec3 VecField(const engine::TemplateComponent& c, std::string_view name,
@@ -466,6 +504,7 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
                     problems.push_back({path, "has no object \"" + std::string(part) + "\""});
             if (!FindComponent(*t, "CapsuleCollider"))
                 problems.push_back({path, "has no CapsuleCollider"});
+            CheckSwimmerObjects(path, *t, problems);
             break;
         case ContentRole::RIVAL:
             CheckController(path, *t, RivalNeeds(), problems);

@@ -6,7 +6,8 @@
 //   Per frame     Update, GradeTap, ComboBreak
 //   Helpers       indicator, animation and effect switches
 //
-// Strokes, their callbacks and the idle bobbing are in move_tap_strokes.cpp.
+// Strokes, their callbacks and the idle bobbing are in move_tap_strokes.cpp; the dive and
+// jump moves in move_tap_jump.cpp; start, death, revive and finish in move_tap_lifecycle.cpp.
 #include "game/player/move_tap.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/core/qe_log.h"
 #include "game/player/race_format.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/world/audio_manager.h"
 #include "game/world/resource_manager.h"
@@ -72,7 +74,10 @@ void MoveTap::Reflect(engine::TypeBuilder<MoveTap>& t) {
         // Called by name from the character's animation clips.
         .Method("SwimmingSplash", &MoveTap::SwimmingSplash)
         .Method("IntoPoolSplash", &MoveTap::IntoPoolSplash)
-        .Method("PauseAnim", &MoveTap::PauseAnim);
+        .Method("PauseAnim", &MoveTap::PauseAnim)
+        // Scheduled and started by name by Revive.
+        .Method("DeactivateInvincible", &MoveTap::DeactivateInvincible)
+        .Routine("skinBlink", &MoveTap::skinBlink);
 }
 
 namespace {
@@ -101,7 +106,8 @@ void MoveTap::Awake() {
     playerInitPos = transform->LocalPosition();
     rb = gameObject->GetComponent<engine::Rigidbody>();
     for (size_t i = 0; i < skyTrail.size(); ++i)
-        skyTrailRender[i] = skyTrail[i] ? skyTrail[i]->GetComponent<engine::TrailRenderer>() : nullptr;
+        skyTrailRender[i] =
+            skyTrail[i] ? skyTrail[i]->GetComponent<engine::TrailRenderer>() : nullptr;
     init = true;
     targetDistInit = targetDist;
 }
@@ -121,6 +127,8 @@ void MoveTap::Init() {
         characterSkin = characterBody->GetComponent<engine::MeshRenderer>();
 
     transform->SetLocalPosition(playerInitPos);
+    // Back to the start in one jump: no trigger between the finish and the start may fire.
+    if (rb) rb->MarkTeleported();
     prevCombo = 0;
     targetDist = targetDistInit;
     pos = 0.0f;
@@ -146,7 +154,7 @@ void MoveTap::Init() {
         Show(skyTrail[i], false);
         if (skyTrailRender[i]) skyTrailRender[i]->Clear();
     }
-    if (characterSkin && !characterSkin->Enabled()) characterSkin->SetEnabled(true);
+    ShowSkin(true);
 
     activeInvincible = false;
     invincible = false;
@@ -268,6 +276,8 @@ void MoveTap::Update() {
 }
 
 void MoveTap::GradeTap() {
+    if (SDKController* services = SDKController::Instance())
+        services->SendAppEvent("MovementTap", "Tap", pos < GRADE_FAIR ? "Yellow" : "Green");
     if (pos < GRADE_FAIR) {
         ComboBreak();
         ShowComboTrail(false);

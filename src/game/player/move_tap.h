@@ -1,5 +1,6 @@
 // The playing swimmer's controller: turns graded taps into strokes, keeps the combo and its
-// effects, bobs the idle swimmer and stops it at the pool wall.
+// effects, bobs the idle swimmer, stops it at the pool wall, and runs its start, death, revive
+// and finish.
 #pragma once
 
 #include <array>
@@ -7,10 +8,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
@@ -46,7 +49,7 @@ public:
     engine::Ref<CameraLookAt> camScript;
     // The camera and swim axis; the code handles AxisZPlus and AxisXMinus. Set in the scene.
     Enums::CamMode camMode = Enums::CamMode::AxisZPlus;
-    float distanceIncrement = 0.2f;   // stroke factor added per combo step
+    float distanceIncrement = 0.2f;    // stroke factor added per combo step
     float durationDecrement = 0.025f;  // seconds taken off the indicator's legs per combo step
     // Nothing reads these two.
     bool activeInvincible = false;
@@ -66,6 +69,19 @@ public:
     float DistanceJudgement() const;
     // Stops swimming where the swimmer stands.
     void StopPlayer();
+
+    // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
+    // The start of a run: the jump into the water; taps count from halfway through it.
+    void PlayerStart();
+    // The finish on a win: the swimmer stops, or glides on when the win caught it in the air
+    // (or diving, in the ocean).
+    void StopPlayerWin();
+    void ZoomOutCam();
+    // Back into the run after a death, invincible for a few seconds.
+    void Revive();
+    void KillAllTween();
+    // Death on a hazard ("Obstacles" or "Danger") unless invincible.
+    void OnTriggerEnter(const engine::Collider& other) override;
 
     static void Reflect(engine::TypeBuilder<MoveTap>& t);
 
@@ -114,6 +130,18 @@ private:
     void AfterDiveTween();
     void PlayCheer();
 
+    // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
+    // The end of the start jump: the first landing.
+    void SwimAction();
+    void PlayDeath();
+    // The corpse bobs between these two until its tweens are killed.
+    void DeadFloat();
+    void DeadSink();
+    void DeactivateInvincible();
+    engine::Routine skinBlink();
+    // The whole visible swimmer: the skin's renderer and those of its object's descendants.
+    void ShowSkin(bool shown);
+
     void SwimmingSplash();
     void IntoPoolSplash();
     void PauseAnim();
@@ -125,12 +153,12 @@ private:
     // The indicator: set in the scene, or the first one among the children (Init).
     engine::Ref<Target> target;
     engine::Vec3 targetClickedPos{0.0f};  // read by nothing
-    bool isRight = false;  // which arm strokes next
+    bool isRight = false;                 // which arm strokes next
     float targetDistInit = 1.0f;
-    float targetDist = 1.0f;  // stroke factor, kept within [targetDistInit, MAX_TARGET_DIST]
-    float pos = 0.0f;         // grade of the last accepted tap
-    float duration = 0.0f;    // seconds since the last accepted tap, landing or start
-    float fovClamp = 0.0f;    // the field of view the camera widens to
+    float targetDist = 1.0f;    // stroke factor, kept within [targetDistInit, MAX_TARGET_DIST]
+    float pos = 0.0f;           // grade of the last accepted tap
+    float duration = 0.0f;      // seconds since the last accepted tap, landing or start
+    float fovClamp = 0.0f;      // the field of view the camera widens to
     float onFlightDist = 0.0f;  // grade of the last tap made in the air
     int combo_ = 0;
     int prevCombo = 0;  // the combo whose effects SwimAct applied last
@@ -145,7 +173,9 @@ private:
     int readyJump = 0;  // the combo at which a fair or good tap starts the jump
     // Set in the scene.
     engine::Ref<engine::GameObject> characterBody;
-    engine::Ref<engine::MeshRenderer> characterSkin;  // or the body's renderer (Init)
+    // Or the body's renderer (Init). The limbs hang below it with renderers of their own, so
+    // the skin is shown and hidden with those of its object's descendants.
+    engine::Ref<engine::MeshRenderer> characterSkin;
     std::array<engine::Ref<engine::GameObject>, 2> boneHand;
     engine::Ref<engine::GameObject> bubbleLoss;
     engine::Ref<engine::GameObject> bone;  // read by nothing
@@ -160,4 +190,5 @@ private:
     engine::Ref<engine::Rigidbody> rb;  // read by nothing
 
     bool warnedNoTarget_ = false;
+    bool warnedNoController_ = false;
 };

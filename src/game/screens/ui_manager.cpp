@@ -15,6 +15,7 @@
 #include "game/core/chronos.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
+#include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/audio_manager.h"
@@ -143,12 +144,17 @@ engine::Routine UIManager::Preload() {
     canPressed = true;
     firstTutor = engine::Prefs().GetInt("FirstTutorial", 0) == 0;
     co_await engine::WaitSeconds(0.34f);
+
+    // The trailer panel draws above every screen.
+    if (SDKController* services = SDKController::Instance(); services && services->cpVideo)
+        services->cpVideo->transform->SetAsLastSibling();
 }
 
 // ---- State switch ----------------------------------------------------------------------------
 
 void UIManager::UIState(UISTATE state, float duration) {
     canPressed = false;
+    if (SDKController* services = SDKController::Instance()) services->HideCPVideo();
     engine::Ref<UIManager> self = this;
     Quarvel::Chronos::WaitOnRealtimeSecond(
         [self, state] {
@@ -164,6 +170,7 @@ void UIManager::EnterState(UISTATE state) {
             // A new restore routine at each entry, beside any still running.
             if (GameManager* session = GameManager::Instance(); session && session->saveData)
                 StartRoutine(session->saveData->RestoreRoutine());
+            if (SDKController* services = SDKController::Instance()) services->ShowCPVideo();
             Show(leaveConfirm, false);
             Show(skinSelect, false);
             Show(mainMenu, true);
@@ -225,7 +232,11 @@ void UIManager::Update() {
         !tutorial->ActiveSelf()) {
         timerTutorial += engine::GameTime().deltaTime;
         // Only a press resets the timer, not the hint showing.
-        if (timerTutorial >= 3.5f) tutorial->SetActive(true);
+        if (timerTutorial >= 3.5f) {
+            tutorial->SetActive(true);
+            if (SDKController* services = SDKController::Instance())
+                services->SendAppEvent("ShowTutorial", "TimeIdle", timerTutorial);
+        }
     }
     if (tutorial && tutorial->ActiveSelf() && currState != UISTATE::INGAME)
         tutorial->SetActive(false);

@@ -118,9 +118,13 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
         return;
     }
 
-    // The player's win stop (before the rivals') and the camera's zoom-out (after them) come
-    // with the swimmer's run lifecycle.
-    if (const ResourceManager* world = ResourceManager::Instance()) StopRivals(*world);
+    MoveTap* player = nullptr;
+    if (ResourceManager* world = ResourceManager::Instance()) {
+        player = world->playerMove[0].Get();
+        if (player) player->StopPlayerWin();
+        StopRivals(*world);
+    }
+    if (player) player->ZoomOutCam();
     engine::Platform().vibration.Vibrate(FINISH_VIBRATION_MS);
     const bool bonus = stages && stages->isBonus;
     if (stages && !bonus) stages->CurrentStage(stages->CurrentStage() + 1);

@@ -47,6 +47,7 @@ engine::GameObject* PlaceAndShow(const engine::Ref<engine::GameObject>& slot,
                                  const engine::Vec3& position, const engine::Quat& rotation) {
     engine::GameObject* racer = slot.Get();
     if (!racer) return nullptr;
+    // A racer put at a start jumps there: it enters no trigger on the way from where it was.
     if (auto* body = racer->GetComponent<engine::Rigidbody>())
         body->Teleport(position);
     else

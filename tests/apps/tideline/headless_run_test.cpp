@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,23 @@ TEST_F(HeadlessRunTest, SmokeScriptRunsEveryCommandToTheEnd) {
     EXPECT_FALSE(nlohmann::json::parse(ReadAll(dump), nullptr, false).is_discarded());
 }
 
+// The reports of a run reach events.jsonl by its end, in the run's own time; switched off,
+// there is no file.
+TEST_F(HeadlessRunTest, ARunReportsToEventsJsonlUnlessSwitchedOff) {
+    ASSERT_EQ(Run("events", {"--frames", "30", "--now", "2026-12-24T08:00:00"}), 0) << output;
+    const auto lines = ReadTrace(Dir() / "events-data" / "events.jsonl");
+    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> names;
+    for (const auto& line : lines) names.push_back(line["service"].get<std::string>() + "/" +
+                                                   line["name"].get<std::string>());
+    EXPECT_NE(std::find(names.begin(), names.end(), "attribution/install"), names.end());
+    EXPECT_EQ(lines.front()["time"], "2026-12-24T08:00:00+00:00");
+    EXPECT_TRUE(fs::exists(Dir() / "events-data" / "attribution.json"));
+
+    ASSERT_EQ(Run("quiet", {"--frames", "30", "--no-events"}), 0) << output;
+    EXPECT_FALSE(fs::exists(Dir() / "quiet-data" / "events.jsonl"));
+}
+
 TEST_F(HeadlessRunTest, SameSeedClockAndScriptGiveTheSameBytes) {
     auto runOnce = [&](const std::string& name, const std::string& now) {
         const std::vector<std::string> args = {"--seed",   "7",
@@ -162,6 +180,8 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
         {"bad-now", {"--now", "2026-13-01T00:00:00"}, nullptr},
         {"missing-script", {"--script", "no/such/script.tl"}, nullptr},
         {"unknown-option", {"--fast"}, nullptr},
+        {"file-feed-url", {"--feed-url", "file:///etc/passwd"}, nullptr},
+        {"script-feed-url", {"--feed-url", "javascript:alert(1)"}, nullptr},
         {"huge-time-scale", {}, "wait-frames 1\ntime-scale 1e30\nwait-seconds 1\n"},
         {"nan-time-scale", {}, "time-scale nan\n"},
         {"infinite-time-scale", {}, "time-scale inf\n"},

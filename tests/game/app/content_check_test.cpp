@@ -120,6 +120,34 @@ TEST_F(BrokenContentTest, ReportsWhatTheGameWouldMiss) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
 }
 
+// A swimmer whose controller leaves out what a run shows and hides, and whose alert sign
+// would never hide itself.
+TEST_F(BrokenContentTest, ReportsASwimmerWithoutItsRunObjectsOrASignThatStaysUp) {
+    Write("Animations/Sign", R"({"kind": "controller",
+      "states": [{"name": "Pop", "events": [{"time": 1, "method": "Hide"}]}]})");
+    Write("Prefabs/Character/Character1", R"({
+      "kind": "template", "name": "Swimmer",
+      "components": [{"type": "MoveTap", "fields": {"alert": "Sign", "comboTrail": "Trail",
+                      "chargeJump": "Trail", "characterSkin": "Body",
+                      "skyTrail": ["Trail", "Trail"]}}],
+      "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Trail"},
+        {"name": "Sign",
+         "components": [{"type": "Animator", "fields": {"controllerPath": "Animations/Sign"}}]}
+      ]
+    })");
+    std::vector<std::string> about;
+    for (const std::string& message : MessagesFor("Prefabs/Character/Character1"))
+        if (message.starts_with("MoveTap") || message.starts_with("Sign")) about.push_back(message);
+    EXPECT_EQ(about, (std::vector<std::string>{
+                         "MoveTap.bubbleLoss names no object",
+                         "MoveTap.skyTrail does not name 3 objects",
+                         "Sign: has no AlertScriptHolder",
+                         "Sign: controller \"Animations/Sign\" fires no \"Disable\" event",
+                     }));
+}
+
 // A game scene missing a manager's object, the save data beside the session, the main camera
 // and a canvas for the screens.
 TEST_F(BrokenContentTest, ReportsAGameSceneTheBootWouldTripOver) {

@@ -59,8 +59,8 @@ TEST(GameBootTest, TheSceneObjectsAreRootsNamedAsTheGameExpects) {
     EXPECT_NE(world.scene.FindFirstActive<engine::Light>(), nullptr);
 }
 
-// The whole boot on the shipped scene: screens under the canvas, the first stage on show,
-// then the menu.
+// The whole boot on the shipped scene: screens under the canvas with the trailer panel on top,
+// the first stage on show, then the menu.
 TEST(GameBootTest, TheBootRunsToTheMenu) {
     testenv::GameTestEnv env{WithFixtures()};
     engine::World world;
@@ -68,7 +68,9 @@ TEST(GameBootTest, TheBootRunsToTheMenu) {
     UIManager* ui = UIManager::Instance();
     ASSERT_TRUE(testenv::StepUntil(
         world, [&] { return ui->canPressed && ui->mainMenu && ui->mainMenu->ActiveSelf(); }, 600));
-    EXPECT_EQ(ui->canvas->transform.ChildCount(), 14);
+    // The fourteen screens, and the trailer panel above them all.
+    ASSERT_EQ(ui->canvas->transform.ChildCount(), 15);
+    EXPECT_EQ(ui->canvas->transform.Children().back()->Owner().Name(), "CPVideo");
     ASSERT_TRUE(StageManager::Instance()->_stage[0]);
     EXPECT_TRUE(StageManager::Instance()->_stage[0]->ActiveSelf());
     EXPECT_EQ(game::ExitCode(), 0);

@@ -15,20 +15,6 @@ constexpr float EPS = 1e-4f;
 
 class JumpTest : public swimtest::SwimTest {
 protected:
-    // A run at combo 5, diving, with the jump drawn `offset` combos on.
-    void ReachDive(int offset) {
-        StartRun();
-        GoodTaps(4);
-        SeedJumpDraw(offset);
-        GoodTaps(1);
-        ASSERT_EQ(Combo(), 5);
-        ASSERT_TRUE(Field("dive").get<bool>());
-        ASSERT_EQ(Field("readyJump"), 5 + offset);
-    }
-    bool Flag(const char* name) { return Field(name).get<bool>(); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
-        return testenv::StepUntil(world, done, maxFrames);
-    }
     bool Has(const std::string& clip) {
         for (const auto& play : Sound().Plays())
             if (play.clip == clip) return true;

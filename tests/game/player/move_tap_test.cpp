@@ -1,12 +1,14 @@
-// The swimmer controller in a booted game, driven by taps at chosen indicator heights: grading,
-// stroke lengths, combo steps and their clamps, the field-of-view target, the idle timeout, the
-// missed indicator cycle, where a press counts as a tap, the lane snap and the dive entry.
+// The swimmer controller in a booted game, driven by taps at chosen indicator heights: grading
+// and its "MovementTap" report, stroke lengths, combo steps and their clamps, the field-of-view
+// target, the idle timeout, the missed indicator cycle, where a press counts as a tap, the lane
+// snap and the dive entry.
 #include "game/player/move_tap.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
 #include "game/core/constants.h"
+#include "game/services/game_services.h"
 #include "swim_fixture.h"
 
 namespace {
@@ -22,6 +24,7 @@ struct GradeCase {
     float grade;
     int comboAfter;
     float length;  // along -x from the lane-snapped start: 3 · d
+    const char* tapEvent;  // the app event's "Tap" parameter
 };
 
 class GradeTest : public SwimTest, public ::testing::WithParamInterface<GradeCase> {};
@@ -38,9 +41,15 @@ TEST_P(GradeTest, TapGradesTheComboAndStrokesThreeTimesItsFactor) {
     if (c.grade == 0.35f || c.grade == 0.65f) {
         ASSERT_EQ(target->LocalPosInPercent(), c.grade);
     }
+    auto& events = static_cast<game::RecordingEventSink&>(*game::Services().events);
+    events.Clear();
     Tap();
     EXPECT_EQ(Combo(), c.comboAfter);
     EXPECT_NEAR(Field("pos").get<float>(), c.grade, 1e-6f);
+    ASSERT_EQ(events.Events().size(), 1u);
+    EXPECT_EQ(events.Events()[0].service, "social");
+    EXPECT_EQ(events.Events()[0].name, "MovementTap");
+    EXPECT_EQ(events.Events()[0].parameters, (nlohmann::json{{"Tap", c.tapEvent}}));
     FinishStroke();
     EXPECT_NEAR(Where().x, before.x - c.length, EPS);
     EXPECT_NEAR(Where().z, 0.0f, EPS);
@@ -50,14 +59,16 @@ TEST_P(GradeTest, TapGradesTheComboAndStrokesThreeTimesItsFactor) {
 INSTANTIATE_TEST_SUITE_P(
     Table, GradeTest,
     ::testing::Values(
-        GradeCase{"MiddleStartsTheCombo", 0, 0.5f, 1, 3 * 0.5f},
-        GradeCase{"MiddleAtExactlyPoint35KeepsCombo3", 3, 0.35f, 3, 3 * 0.35f * 1.75f},
-        GradeCase{"ExactlyPoint65IsGoodWithFactorOneAndAHalf", 0, 0.65f, 1, 3 * 0.65f * 1.5f},
-        GradeCase{"GoodAddsOne", 2, 0.8f, 3, 3 * 0.8f * 1.5f * 1.5f},
+        GradeCase{"MiddleStartsTheCombo", 0, 0.5f, 1, 3 * 0.5f, "Green"},
+        GradeCase{"MiddleAtExactlyPoint35KeepsCombo3", 3, 0.35f, 3, 3 * 0.35f * 1.75f,
+                  "Green"},
+        GradeCase{"ExactlyPoint65IsGoodWithFactorOneAndAHalf", 0, 0.65f, 1, 3 * 0.65f * 1.5f,
+                  "Green"},
+        GradeCase{"GoodAddsOne", 2, 0.8f, 3, 3 * 0.8f * 1.5f * 1.5f, "Green"},
         // A bad tap breaks first, so its stroke uses the reset factor.
-        GradeCase{"BadBreaksAndStrokesShort", 2, 0.2f, 0, 3 * 0.2f * 0.8f},
-        GradeCase{"BelowPointOneGoesNowhere", 2, 0.05f, 0, 0.0f},
-        GradeCase{"JustBelowPoint35Breaks", 3, 0.34f, 0, 3 * 0.34f * 0.8f}),
+        GradeCase{"BadBreaksAndStrokesShort", 2, 0.2f, 0, 3 * 0.2f * 0.8f, "Yellow"},
+        GradeCase{"BelowPointOneGoesNowhere", 2, 0.05f, 0, 0.0f, "Yellow"},
+        GradeCase{"JustBelowPoint35Breaks", 3, 0.34f, 0, 3 * 0.34f * 0.8f, "Yellow"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SwimTest, TapBelowPointOneOnlySnapsToTheLaneAndLeavesTheSwimmerIdle) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ protected:
         return value.value_or(nlohmann::json());
     }
     int Combo() const { return move->combo(); }
+    bool Flag(const char* name) const { return Field(name).get<bool>(); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
+        return testenv::StepUntil(world, done, maxFrames);
+    }
     void Set(const std::string& name, const nlohmann::json& value) {
         const engine::FieldInfo* field = MoveTap::StaticType().FindField(name);
         ASSERT_NE(field, nullptr) << name;
@@ -152,6 +157,16 @@ protected:
                 engine::Platform().random.Seed(seed);
                 return;
             }
+    }
+    // A run at combo 5, diving, with the jump drawn `offset` combos on.
+    void ReachDive(int offset) {
+        StartRun();
+        GoodTaps(4);
+        SeedJumpDraw(offset);
+        GoodTaps(1);
+        ASSERT_EQ(Combo(), 5);
+        ASSERT_TRUE(Flag("dive"));
+        ASSERT_EQ(Field("readyJump"), 5 + offset);
     }
     // Lets a stroke started by the last tap run to its end (1 s and a frame).
     void FinishStroke() { world.Steps(31); }

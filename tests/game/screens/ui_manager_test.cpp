@@ -16,6 +16,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/services/game_services.h"
 
 namespace {
 
@@ -298,6 +299,15 @@ TEST_F(ScreenTest, IdleHintAfterThreeAndAHalfSecondsWithoutAPress) {
     world.Steps(60);
     EXPECT_TRUE(ui->tutorial->ActiveSelf());  // stays up
     EXPECT_EQ(ui->timerTutorial, shownAt);    // and no longer counts
+    // Reported once, with the idle seconds when it showed.
+    int reports = 0;
+    for (const auto& e :
+         static_cast<game::RecordingEventSink&>(*game::Services().events).Events())
+        if (e.name == "ShowTutorial") {
+            ++reports;
+            EXPECT_EQ(e.parameters, (nlohmann::json{{"TimeIdle", shownAt}}));
+        }
+    EXPECT_EQ(reports, 1);
 
     // A press hides it and starts the count again.
     world.input.QueuePointerDown({0.5f, 0.3f});

@@ -19,6 +19,7 @@
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/app/game_boot.h"
+#include "game/player/move_tap.h"
 #include "game/world/environment.h"
 #include "game/world/resource_manager.h"
 
@@ -426,6 +427,43 @@ TEST_F(RivalTest, ReviveRacesOnAndOnlyTheLastStartRuns) {
     EXPECT_LT(At(rival).x, dead.x);
     EXPECT_NEAR(At(rival).y, dead.y, 1e-5f);  // no hop
     EXPECT_NE(State(rival), "DiveIn");
+}
+
+// The swimmer's own start sends the duel rival in with it.
+TEST_F(RivalTest, TheSwimmersStartSendsTheDuelRivalIn) {
+    Boot(15);
+    MoveTap* player = resources->playerMove[0].Get();
+    EnemyMovement* rival = resources->_enemyMove.Get();
+    ASSERT_TRUE(player && rival && rival->gameObject->ActiveInHierarchy());
+    const engine::Vec3 before = At(rival);
+    raceStart = world.time.time;
+    player->PlayerStart();
+    RunTo(3.0);
+    EXPECT_LT(At(rival).x, before.x - 1.0f);
+}
+
+// On a six-swimmer stage the race rivals wait for the menu's start, not the swimmer's; the
+// swimmer's revive sends all five racing again.
+TEST_F(RivalTest, TheSwimmersReviveSendsTheRaceRivalsOn) {
+    Boot(10);
+    MoveTap* player = resources->playerMove[0].Get();
+    ASSERT_NE(player, nullptr);
+    const std::vector<EnemyMovement*> shown = Shown();
+    ASSERT_EQ(shown.size(), 5u);
+    std::vector<engine::Vec3> before;
+    for (EnemyMovement* rival : shown) before.push_back(At(rival));
+    raceStart = world.time.time;
+    player->PlayerStart();
+    RunTo(3.0);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(At(shown[i]), before[i]) << "rival " << i;
+
+    session->FinishGame(false, Enums::OBSTACLE::SHARK);
+    world.Steps(30);
+    player->Revive();
+    raceStart = world.time.time;
+    RunTo(3.0);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_LT(At(shown[i]).x, before[i].x - 1.0f) << "rival " << i;
 }
 
 // The bob loop, which only an animation starts by name: down to -1.01 and up to -0.98 over a

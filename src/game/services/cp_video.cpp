@@ -1,0 +1,86 @@
+// The trailer panel.
+#include "game/services/cp_video.h"
+
+#include "engine/platform/log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/url_opener.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/button.h"
+#include "game/services/game_services.h"
+#include "game/world/audio_manager.h"
+
+TL_REGISTER_COMPONENT(CPVideo)
+
+void CPVideo::Reflect(engine::TypeBuilder<CPVideo>& t) {
+    t.Field("urlClicked", &CPVideo::urlClicked)
+        .Field("urlVideo", &CPVideo::urlVideo)
+        .Field("gameTitle", &CPVideo::gameTitle)
+        .Method("Clicked", &CPVideo::Clicked);
+}
+
+namespace {
+
+// The game's sound switch: the sound manager's player once it has one (a field read, cheap
+// enough for every frame), else the stored switch.
+bool SoundOff() {
+    if (!SingletonComponent<AudioManager>::ApplicationIsQuitting())
+        if (AudioManager* sound = AudioManager::Instance(); sound && sound->audioSourceSFX)
+            return sound->audioSourceSFX->Mute();
+    return engine::Prefs().GetInt("MuteSFX", 1) == 0;
+}
+
+std::string CheckedFeedUrl(const std::string& url, const char* what) {
+    if (url.empty() || engine::IsOpenableUrl(url)) return url;
+    engine::log::Warning(std::string("Cross-promotion ") + what +
+                         " skipped: only http and https addresses are used");
+    return {};
+}
+
+}  // namespace
+
+void CPVideo::Awake() {
+    if (auto* button = gameObject->GetComponent<engine::Button>()) {
+        engine::Ref<CPVideo> self = this;
+        button->onClick.AddListener([self] {
+            if (self) self->Clicked();
+        });
+    }
+}
+
+void CPVideo::Play(const std::string& title, const std::string& video, const std::string& page) {
+    if (gameTitle) gameTitle->text = title;
+    urlClicked = CheckedFeedUrl(page, "page");
+    urlVideo = CheckedFeedUrl(video, "video");
+    game::TrailerPlayer& player = *game::Services().trailer;
+    if (!urlVideo.empty()) {
+        muted_ = SoundOff();
+        player.Play(urlVideo, muted_);
+        playing_ = true;
+    } else if (playing_) {
+        player.Stop();
+        playing_ = false;
+    }
+    gameObject->SetActive(true);
+    transform->SetAsLastSibling();
+}
+
+void CPVideo::Update() {
+    if (!playing_) return;
+    if (const bool off = SoundOff(); off != muted_) {
+        muted_ = off;
+        game::Services().trailer->SetMuted(off);
+    }
+}
+
+void CPVideo::Clicked() {
+    if (!urlClicked.empty()) engine::Platform().urlOpener.OpenUrl(urlClicked);
+}
+
+void CPVideo::Stop() {
+    if (playing_) game::Services().trailer->Stop();
+    playing_ = false;
+    urlVideo.clear();
+    gameObject->SetActive(false);
+}
