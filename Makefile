@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan test-arm64 bench contact-sheet environments deps build-release build-dev build-asan build-arm64 format clean
+.PHONY: play test test-asan test-arm64 bench contact-sheet environments stages stage-report deps build-release build-dev build-asan build-arm64 format clean
 
 JOBS ?= $(shell nproc)
 
@@ -45,6 +45,19 @@ bench: build-release
 # Rewrites content/Prefabs/Environment from tools/envgen's recipe and tools/courses/courses.txt.
 environments: build-dev
 	./build/dev/tools/envgen/tideline_envgen content/Prefabs/Environment
+
+# Rewrites content/Prefabs/Stage from tools/stages/recipe.txt, the course table and the course
+# objects; `make stages CURVE=1` prints each stage's course and pressure instead.
+stages: build-dev
+ifdef CURVE
+	./build/dev/tools/stagegen/tideline_stagegen --curve
+else
+	./build/dev/tools/stagegen/tideline_stagegen content/Prefabs/Stage
+endif
+
+# Rewrites content/STAGE_REPORT.md: the bot's figures for every stage at each skill.
+stage-report: build-release
+	bash tools/stage_report.sh ./build/release/apps/tideline/tideline content/STAGE_REPORT.md $(JOBS)
 
 contact-sheet: build-release
 	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline $(OUT)

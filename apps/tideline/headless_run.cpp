@@ -75,6 +75,7 @@ int RunHeadless(const HeadlessOptions& options) {
     engine::TraceLogBridge logBridge(trace, world.time.frameCount);
     trace.Write(0, "start", {{"seed", options.seed}, {"now", platform.clock.Now().ToIso()}});
     game::Boot(world);
+    if (options.afterBoot) options.afterBoot(world);
 
     // A given length is both where the run ends and a limit the script cannot pass; without
     // one, a script ends the run when it ends (or at the longest run), no script after

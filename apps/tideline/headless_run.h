@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 // The longest run the command line takes: an hour of frames at the headless 30 fps. A script
 // run given neither --frames nor --seconds stops there too, so no script can hang a run.
+namespace engine {
+class World;
+}
+
 inline constexpr double MAX_RUN_SECONDS = 3600.0;
 inline constexpr int MAX_RUN_FRAMES = 108000;
 
@@ -19,6 +24,8 @@ struct HeadlessOptions {
     std::string trace;
     std::string dump;
     std::string now;  // local date-time at start, "YYYY-MM-DDTHH:MM:SS"
+    // Runs right after the game is booted into the world (`tideline race` starts its stage).
+    std::function<void(engine::World&)> afterBoot;
 };
 
 // Returns the process exit code: 0, 1 when the script failed (a command failed, or the run

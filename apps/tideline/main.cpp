@@ -1,17 +1,22 @@
 // tideline: the game, windowed or headless, and its developer tools.
 #include <CLI/CLI.hpp>
 
+#include <map>
 #include <string>
 
+#include "bot_command.h"
 #include "engine/assets/asset_database.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/world.h"
 #include "game/app/content_check.h"
 #include "game/app/game_boot.h"
+#include "game/app/race_start.h"
+#include "game/services/ads_manager.h"
 #include "game/services/game_services.h"
 #include "headless_run.h"
 
@@ -94,6 +99,36 @@ int main(int argc, char** argv) {
     view->add_option("--light", window.viewExtras.light, "The sun: #rrggbb,pitch,yaw,roll");
     view->add_option("--fog", window.viewExtras.fog, "Exponential-squared fog: #rrggbb,density");
 #endif
+    AdsManager::HouseAdBehaviour adverts = AdsManager::HouseAdBehaviour::NORMAL;
+    auto* advertsOption =
+        app.add_option("--adverts", adverts,
+                       "House adverts: normal, none (never load), failing (fail to show), slow")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, AdsManager::HouseAdBehaviour>{
+                {"normal", AdsManager::HouseAdBehaviour::NORMAL},
+                {"none", AdsManager::HouseAdBehaviour::NEVER_LOADS},
+                {"failing", AdsManager::HouseAdBehaviour::FAILS_TO_SHOW},
+                {"slow", AdsManager::HouseAdBehaviour::SLOW_TO_LOAD}}));
+    int raceStage = 0;
+    auto* race = app.add_subcommand(
+        "race",
+        "Boot as usual, then start stage STAGE as the menu's play button would (windowed, or "
+        "with --headless and the headless run's options)");
+    race->add_option("STAGE", raceStage, "Stage number, 1 or more")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    // The run's own options (--headless, --frames, --script, ...) may follow the stage.
+    race->fallthrough();
+    BotCommandOptions botOptions;
+    auto* bot = app.add_subcommand(
+        "bot", "Play stages headless with the bot and report win rates, times and losses");
+    bot->add_option("--stages", botOptions.stages, "Stages to play, A-B or A (default 1-90)");
+    bot->add_option("--skill", botOptions.skill, "perfect, good or poor (default good)");
+    bot->add_option("--runs", botOptions.runs, "Runs of each stage (default 20)");
+    bot->add_option("--seed", botOptions.seed, "Seed of the runs (default 0)");
+    bot->add_option("--jobs", botOptions.jobs, "Processes playing at once (default 1)");
+    bot->add_option("--report", botOptions.report, "Also write the report here, as JSON");
+    bot->add_option("--markdown", botOptions.markdown, "Also write the table here, as Markdown");
+    bot->add_flag("--worker", botOptions.worker)->group("");  // set on the processes it starts
     auto* checkContent = app.add_subcommand(
         "check-content",
         "Load every asset of the resource folder and check the paths the game needs");
@@ -111,10 +146,30 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (advertsOption->count() > 0) AdsManager::behaviourOverride = adverts;
+    if (*bot) {
+        // The bot's processes play side by side: no shared log file, a store of their own that
+        // no run of the player's game ever sees, and the services' null and recording twins.
+        engine::log::Init();
+        if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
+        engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        botOptions.content = contentDir;
+        return RunBotCommand(botOptions);
+    }
     const auto data = engine::ResolveDataDir(dataDir);
     engine::log::Init(data / "tideline.log");
     if (!contentDir.empty()) engine::Assets().SetContentDir(contentDir);
     engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
+
+    if (*race) {
+        const auto start = [raceStage](engine::World& world) {
+            game::StartRaceAfterBoot(world, raceStage);
+        };
+        run.afterBoot = start;
+#ifdef TIDELINE_HAS_FRONTEND
+        window.afterBoot = start;
+#endif
+    }
 
     game::GameServices& services = game::Services();
     services.feedUrl = feedUrl;

@@ -88,6 +88,7 @@ int RunDesktopWindow(const WindowOptions& options) {
                                options.viewExtras, loop);
         } else {
             game::Boot(world);
+            if (options.afterBoot) options.afterBoot(world);
             code = RunFrameLoop(*window, *renderer, controllers, world, loop);
         }
     }

@@ -2,9 +2,14 @@
 // render benchmark in it, with OpenGL, OpenAL sound, FreeType text and controller rumble.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/view_extras.h"
+
+namespace engine {
+class World;
+}
 
 namespace frontend {
 
@@ -20,6 +25,8 @@ struct WindowOptions {
     // Show this template, material or controller of the resource folder instead of the game.
     std::string view;
     ViewExtras viewExtras;
+    // Runs right after the game is booted into the window's world.
+    std::function<void(engine::World&)> afterBoot;
 };
 
 // Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display

@@ -1,6 +1,7 @@
 // Billboards, ribbons and shadow quads.
 #include "frontend/effect_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/particle_system.h"
@@ -13,8 +14,24 @@ namespace {
 using engine::Vec3;
 
 void Push(std::vector<EffectVertex>& out, const Vec3& p, float u, float v, EffectShape shape,
-          const engine::Color& c) {
-    out.push_back({{p.x, p.y, p.z}, {u, v, static_cast<float>(shape)}, {c.r, c.g, c.b, c.a}});
+          const engine::Color& c, float rim = 0.0f) {
+    // The rim rides in the fraction, kept below one half so the whole part stays the shape.
+    const float code = static_cast<float>(shape) + 0.49f * std::clamp(rim, 0.0f, 1.0f);
+    out.push_back({{p.x, p.y, p.z}, {u, v, code}, {c.r, c.g, c.b, c.a}});
+}
+
+EffectShape ParticleShapeOf(const engine::Material& material) {
+    // Older content squares its particles through a tiled pattern.
+    if (material.pattern == engine::SurfacePattern::CHECKER ||
+        material.pattern == engine::SurfacePattern::TILES)
+        return EffectShape::SQUARE;
+    switch (material.particleShape) {
+        case engine::ParticleShape::SQUARE:
+        case engine::ParticleShape::PAPER: return EffectShape::SQUARE;
+        case engine::ParticleShape::STAR: return EffectShape::STAR;
+        case engine::ParticleShape::SOFT_DISC: break;
+    }
+    return EffectShape::SOFT_DISC;
 }
 
 engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
@@ -26,10 +43,9 @@ engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
 void AppendParticles(const engine::ParticleDraw& draw, const Vec3& cameraRight,
                      const Vec3& cameraUp, std::vector<EffectVertex>& out) {
     const engine::Material& material = *draw.material;
-    const EffectShape shape = material.pattern == engine::SurfacePattern::CHECKER ||
-                                      material.pattern == engine::SurfacePattern::TILES
-                                  ? EffectShape::SQUARE
-                                  : EffectShape::SOFT_DISC;
+    const EffectShape shape = ParticleShapeOf(material);
+    const bool paper = material.particleShape == engine::ParticleShape::PAPER;
+    const float rim = material.particleEdge;
     // A local-space system's object scale grows its particles too.
     const float scale = (glm::length(Vec3(draw.world[0])) + glm::length(Vec3(draw.world[1])) +
                          glm::length(Vec3(draw.world[2]))) /
@@ -41,13 +57,15 @@ void AppendParticles(const engine::ParticleDraw& draw, const Vec3& cameraRight,
         const float angle = p.rotation * engine::DEG_TO_RAD;
         const float c = std::cos(angle);
         const float s = std::sin(angle);
-        const Vec3 right = (cameraRight * c + cameraUp * s) * half;
+        // A card flips about its long axis a little faster than it turns, never to a bare line.
+        const float width = paper ? 0.15f + 0.85f * std::abs(std::cos(angle * 2.3f)) : 1.0f;
+        const Vec3 right = (cameraRight * c + cameraUp * s) * half * width;
         const Vec3 up = (cameraUp * c - cameraRight * s) * half;
         const engine::Color color = Multiply(p.color, material.color);
-        Push(out, center - right - up, -1, -1, shape, color);
-        Push(out, center + right - up, 1, -1, shape, color);
-        Push(out, center + right + up, 1, 1, shape, color);
-        Push(out, center - right + up, -1, 1, shape, color);
+        Push(out, center - right - up, -1, -1, shape, color, rim);
+        Push(out, center + right - up, 1, -1, shape, color, rim);
+        Push(out, center + right + up, 1, 1, shape, color, rim);
+        Push(out, center - right + up, -1, 1, shape, color, rim);
     }
 }
 

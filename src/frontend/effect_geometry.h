@@ -9,17 +9,19 @@
 
 namespace frontend {
 
-// Shapes the effect fragment shader draws from corner.z.
-enum class EffectShape { SOFT_DISC = 0, RIBBON = 1, SHADOW = 2, SQUARE = 3 };
+// Shapes the effect fragment shader draws from the whole part of corner.z; its fraction, doubled,
+// is how dark the shape's rim is drawn (0 none).
+enum class EffectShape { SOFT_DISC = 0, RIBBON = 1, SHADOW = 2, SQUARE = 3, STAR = 4 };
 
 struct EffectVertex {
     float position[3];  // world
-    float corner[3];    // -1..1 across the quad, and the EffectShape
+    float corner[3];    // -1..1 across the quad, and the EffectShape plus half its rim
     float color[4];
 };
 
 // Four vertices per live particle: its size is the quad's width, its rotation turns it about the
-// view axis, its colour is multiplied by the material's. `cameraRight` and `cameraUp` are the
+// view axis, its colour is multiplied by the material's; a paper particle's width narrows and
+// widens with its rotation, as a card flipping over. `cameraRight` and `cameraUp` are the
 // camera's world axes.
 void AppendParticles(const engine::ParticleDraw& draw, const engine::Vec3& cameraRight,
                      const engine::Vec3& cameraUp, std::vector<EffectVertex>& out);

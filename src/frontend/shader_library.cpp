@@ -318,20 +318,38 @@ uniform vec4 uFlow;  // direction (x, z), speed
 uniform vec3 uMeshCenter;
 uniform vec3 uMeshExtents;  // half size of the mesh, object units
 uniform float uTime;
+uniform vec4 uWave;  // amplitude, waves per unit, units per second, chop
 
 void main() {
     vec3 color = vBody;
+    float flowing = step(1e-4, uFlow.z);
+    float flecks = 0.0;
 #if PATTERN != 0
     // The material's pattern (pool tiles, wave bands) shows through, drifting with the flow.
-    vec2 q = (vWorldPosition.xz - uFlow.xy * uFlow.z * uTime) * uPatternScale;
-    color = mix(color, uPatternColor.rgb, PatternMask(q) * uPatternColor.a * 0.6);
+    // Flowing water draws it out along the current into streaks, and its highest ridges
+    // break white as foam.
+    vec2 p = vWorldPosition.xz - uFlow.xy * uFlow.z * uTime;
+    vec2 along = length(uFlow.xy) > 1e-4 ? normalize(uFlow.xy) : vec2(1.0, 0.0);
+    vec2 streaked = vec2(dot(p, along) * 0.15, dot(p, vec2(-along.y, along.x)) * 3.0);
+    vec2 q = mix(p, streaked, flowing) * uPatternScale;
+    float mask = PatternMask(q);
+    color = mix(color, uPatternColor.rgb, mask * uPatternColor.a * 0.6);
+    flecks = flowing * smoothstep(0.8, 0.9, mask);
 #endif
     color = color * vLight + vGlint;
 
     vec3 local = abs(vLocalPosition - uMeshCenter);
     float toEdge = min(uMeshExtents.x - local.x, uMeshExtents.z - local.z);
     float edge = 1.0 - smoothstep(0.0, 0.12, toEdge);
-    float foam = max(edge, vShade.y) * uEdgeColor.a;
+    // Crest foam is broken into patches that ride the swell, not a flat white band.
+    vec2 foamAt = vWorldPosition.xz * 1.7 + vec2(uTime * 0.35, -uTime * 0.2);
+    float crest = vShade.y * smoothstep(0.3, 0.6, ValueNoise(foamAt));
+    // Choppy water breaks into whitecaps: drifting patches of foam where two noises peak
+    // together; calm water (a pool's chop is at most a quarter) shows none.
+    vec2 capAt = vWorldPosition.xz * 0.45 + vec2(uTime * 0.12, uTime * 0.05);
+    float capNoise = ValueNoise(capAt) * 0.6 + ValueNoise(capAt * 2.7 + 5.3) * 0.4;
+    float whitecaps = smoothstep(0.72, 0.84, capNoise) * smoothstep(0.3, 0.7, uWave.w);
+    float foam = max(max(edge, crest), max(flecks * 0.7, whitecaps * 0.85)) * uEdgeColor.a;
     color = mix(color, uEdgeColor.rgb, foam);
 
     float alpha = clamp(mix(uColor.a, 1.0, vShade.x * 0.6) + foam, 0.0, 1.0);
@@ -428,8 +446,12 @@ void main() {
         color = mix(color, uSunColor.rgb, moon);
         color += uSunColor.rgb * t256 * 0.15;
     } else {
-        color = mix(color, uSunColor.rgb, Disc(dir, sunDir, radius));
-        color += uSunColor.rgb * (t256 * 0.5 + t16 * 0.1);
+        // The glow rings the disc and leaves it its own colour: added over it, an orange sun
+        // would wash out to pale yellow. A size of 0 is an overcast sky: a soft brightening
+        // where the light comes from and no disc.
+        float disc = Disc(dir, sunDir, radius) * smoothstep(0.0, 0.02, uSun.w);
+        color += uSunColor.rgb * (t256 * 0.5 + t16 * 0.1) * (1.0 - disc);
+        color = mix(color, uSunColor.rgb, disc);
     }
     fragColor = vec4(color, 1.0);
 }
@@ -437,7 +459,8 @@ void main() {
 
 // ---------------------------------------------------------------------------------------------
 // Effects built on the CPU in world space: particle billboards, trail ribbons and blob shadows.
-// uv.z says which: 0 soft disc, 1 ribbon (soft across), 2 shadow blob, 3 hard square.
+// uv.z says which: 0 soft disc, 1 ribbon (soft across), 2 shadow blob, 3 hard square, 4 four-point
+// glint; its fraction, doubled, darkens the rim of a disc, square or glint.
 
 constexpr std::string_view EFFECT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
@@ -468,19 +491,33 @@ layout(location = 0) out vec4 fragColor;
 uniform int uAdditive;
 
 void main() {
+    float kind = floor(vCorner.z + 0.001);
+    float rim = 2.0 * (vCorner.z - kind);
     float shape;
-    if (vCorner.z < 0.5) {
-        shape = 1.0 - smoothstep(0.5, 1.0, length(vCorner.xy));
-    } else if (vCorner.z < 1.5) {
+    float edge;  // 0 at the centre .. 1 at the border
+    if (kind < 0.5) {
+        edge = length(vCorner.xy);
+        // A rimmed disc keeps a firmer border so its dark ring is not blurred away.
+        shape = 1.0 - smoothstep(mix(0.5, 0.8, step(0.01, rim)), 1.0, edge);
+    } else if (kind < 1.5) {
+        edge = 0.0;
         shape = 1.0 - smoothstep(0.35, 1.0, abs(vCorner.y));
-    } else if (vCorner.z < 2.5) {
+    } else if (kind < 2.5) {
+        edge = 0.0;
         shape = 1.0 - smoothstep(0.3, 1.0, length(vCorner.xy));
-    } else {
+    } else if (kind < 3.5) {
+        edge = max(abs(vCorner.x), abs(vCorner.y));
         shape = 1.0;
+    } else {
+        // Four points: sqrt|x| + sqrt|y| <= 1 is a star whose arms thin to points.
+        vec2 a = sqrt(abs(vCorner.xy));
+        edge = a.x + a.y;
+        shape = 1.0 - smoothstep(0.85, 1.0, edge);
     }
     float alpha = vColor.a * shape;
     if (alpha < 0.004) discard;
-    fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition, uAdditive != 0), alpha);
+    vec3 colour = mix(vColor.rgb, vColor.rgb * 0.15, rim * smoothstep(0.6, 0.85, edge));
+    fragColor = vec4(ApplyFog(colour, vWorldPosition, uAdditive != 0), alpha);
 }
 )";
 
@@ -664,10 +701,18 @@ void main() {
     vec4 inside = step(vec4(vClip.xy, pixel), vec4(pixel, vClip.zw));
     float coverage = inside.x * inside.y * inside.z * inside.w;
     float kind = vShape.x;
+    vec4 paint = vColor;
     if (kind > 3.5) {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
         float d = texture(uAtlas, vLocal).r;
-        coverage *= smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
+        float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
+        if (vShape.y > 0.0) {
+            // An outline: vShape.y further out along the field, in the border's colour.
+            float rim = smoothstep(0.5 - vShape.y - vShape.w, 0.5 - vShape.y + vShape.w, d);
+            paint = mix(vBorder, vColor, letter);
+            letter = rim;
+        }
+        coverage *= letter;
     } else {
         vec2 size = vRect.xy;
         if (vFill.x > -0.5 && !Filled(vLocal / max(size, vec2(1e-4)))) coverage = 0.0;
@@ -680,9 +725,9 @@ void main() {
             coverage *= clamp(0.5 - d / vShape.w, 0.0, 1.0);
         }
     }
-    float alpha = vColor.a * coverage;
+    float alpha = paint.a * coverage;
     if (alpha < 0.002) discard;
-    fragColor = vec4(vColor.rgb, alpha);
+    fragColor = vec4(paint.rgb, alpha);
 }
 )";
 

@@ -118,6 +118,10 @@ void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, f
     PushQuad(out, r.Min() * scale, r.Max() * scale, {0, 0}, {r.width, r.height}, s);
 }
 
+// How far out of the letters an outline may reach, in distance-field units (0.5 is the whole
+// spread): the last stretch of the field is too coarse to draw a clean edge on.
+constexpr float MAX_OUTLINE_FIELD = 0.38f;
+
 void AppendText(const engine::UiDrawItem& item, TextAtlas& atlas, float scale, const float clip[4],
                 std::vector<UiVertex>& out) {
     const engine::Text* text = item.text;
@@ -143,6 +147,18 @@ void AppendText(const engine::UiDrawItem& item, TextAtlas& atlas, float scale, c
     const float atlasPixelsPerPixel =
         static_cast<float>(TextAtlas::PIXELS_PER_EM) / std::max(text->fontSize * scale, 1e-3f);
     s.shape[3] = std::max(0.7f * atlasPixelsPerPixel / (2.0f * TextAtlas::SPREAD), 1e-3f);
+    // The outline rides in the glyph's unused border: its colour, and in the shape's second
+    // slot how far out (in field units) it reaches. The field only spans SPREAD pixels past the
+    // outline, so the rim is capped a little inside that.
+    if (text->outlineColor.a > 0.0f && text->outlineWidth > 0.0f) {
+        const float atlasPixels = text->outlineWidth * static_cast<float>(TextAtlas::PIXELS_PER_EM) /
+                                  std::max(text->fontSize, 1e-3f);
+        s.shape[1] = std::min(atlasPixels / (2.0f * TextAtlas::SPREAD), MAX_OUTLINE_FIELD);
+        s.border[0] = text->outlineColor.r;
+        s.border[1] = text->outlineColor.g;
+        s.border[2] = text->outlineColor.b;
+        s.border[3] = text->outlineColor.a * item.color.a;
+    }
     s.fill[0] = -1.0f;
     std::copy(clip, clip + 4, s.clip);
     for (const PlacedGlyph& g : layout.glyphs)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
@@ -34,6 +36,41 @@ TEST(EffectGeometry, ParticlesAreCameraFacingQuadsOfTheirSize) {
     // Turned a quarter about the view axis, the quad's first corner moves to the lower right.
     EXPECT_NEAR(At(v[4]).x, 10.5f, 1e-5);
     EXPECT_NEAR(At(v[4]).y, -0.5f, 1e-5);
+}
+
+TEST(EffectGeometry, ParticleMaterialsPickTheShapeRimAndPaperFlip) {
+    struct Case {
+        engine::ParticleShape shape;
+        float edge;
+        float rotation;
+        EffectShape drawn;
+        float width;  // of the quad, for a particle of size 1
+    };
+    const Case cases[] = {
+        {engine::ParticleShape::SOFT_DISC, 0.0f, 0.0f, EffectShape::SOFT_DISC, 1.0f},
+        {engine::ParticleShape::STAR, 1.0f, 0.0f, EffectShape::STAR, 1.0f},
+        {engine::ParticleShape::SQUARE, 0.5f, 0.0f, EffectShape::SQUARE, 1.0f},
+        // Flat on to the camera a card is full width; edge on it is a thin sliver, never gone.
+        {engine::ParticleShape::PAPER, 0.0f, 0.0f, EffectShape::SQUARE, 1.0f},
+        {engine::ParticleShape::PAPER, 0.0f, 90.0f / 2.3f, EffectShape::SQUARE, 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        engine::Material material;
+        material.particleShape = c.shape;
+        material.particleEdge = c.edge;
+        const engine::Particle particle{{0, 0, 0}, 1.0f, {1, 1, 1, 1}, c.rotation};
+        engine::ParticleDraw draw{std::span(&particle, 1), engine::Mat4(1.0f), &material};
+        std::vector<EffectVertex> v;
+        AppendParticles(draw, Vec3(1, 0, 0), Vec3(0, 1, 0), v);
+        ASSERT_EQ(v.size(), 4u);
+        // The shape in the whole part, the rim in the fraction, doubled.
+        const float code = v[0].corner[2];
+        EXPECT_EQ(std::floor(code), static_cast<float>(c.drawn));
+        EXPECT_NEAR(2.0f * (code - std::floor(code)), c.edge, 0.03f);
+        EXPECT_NEAR(glm::distance(At(v[0]), At(v[1])), c.width, 1e-4);
+        EXPECT_NEAR(glm::distance(At(v[1]), At(v[2])), 1.0f, 1e-4);
+    }
 }
 
 TEST(EffectGeometry, TrailsAreRibbonsNarrowingWithAge) {

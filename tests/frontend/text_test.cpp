@@ -1,12 +1,16 @@
 // Text from the system's UI font: UTF-8 decoding, the distance-field glyphs of the atlas, and
-// line breaking and alignment of the layout.
+// line breaking and alignment of the layout, and outlined text as the glyph quads carry it.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/world.h"
 #include "frontend/font_locator.h"
 #include "frontend/text_atlas.h"
 #include "frontend/text_layout.h"
+#include "frontend/ui_geometry.h"
 
 namespace frontend {
 namespace {
@@ -109,6 +113,49 @@ TEST_F(AtlasTest, LayoutBreaksLinesAndAlignsThem) {
     // A word longer than the width is cut rather than overflowing forever.
     style.maxWidth = 12.0f;
     EXPECT_GT(LayOutText(*atlas, U"butterfly", style).lines, 1);
+}
+
+TEST_F(AtlasTest, AnOutlineReachesTheGlyphsWithItsColourAndAWidthTheFieldCanDraw) {
+    engine::World world;
+    auto* text = world.scene.CreateObject("Word")->AddComponent<engine::Text>();
+    text->text = "OK";
+    text->fontSize = 100.0f;
+    engine::UiDrawList list;
+    list.scaleFactor = 1.0f;
+    engine::UiDrawItem item;
+    item.kind = engine::UiDrawKind::TEXT;
+    item.text = text;
+    item.rect = item.hitRect = {0, 0, 400, 200};
+    item.clip = {0, 0, 1080, 1920};
+    item.color = {1, 1, 1, 0.5f};  // the text faded half out
+    list.items.push_back(item);
+    const engine::Screen screen{1080, 1920};
+    auto build = [&] {
+        std::vector<UiVertex> out;
+        AppendUiQuads(list, screen, atlas.get(), out);
+        return out;
+    };
+
+    const std::vector<UiVertex> plain = build();
+    ASSERT_EQ(plain.size(), 8u);  // a quad for each letter
+    EXPECT_EQ(plain[0].shape[1], 0.0f);  // no outline: the shader draws the letters only
+
+    text->outlineColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    text->outlineWidth = 4.0f;  // canvas units: 1.6 atlas pixels at 40 per em
+    const std::vector<UiVertex> outlined = build();
+    ASSERT_EQ(outlined.size(), plain.size());
+    EXPECT_NEAR(outlined[0].shape[1], 1.6f / (2.0f * TextAtlas::SPREAD), 1e-5);
+    EXPECT_FLOAT_EQ(outlined[0].border[2], 0.3f);
+    EXPECT_FLOAT_EQ(outlined[0].border[3], 0.5f);  // fades with the text
+
+    // Wider than the distance field reaches: held inside it rather than cut off square.
+    text->outlineWidth = 40.0f;
+    EXPECT_LT(build()[0].shape[1], 0.5f);
+    EXPECT_GT(build()[0].shape[1], 0.3f);
+
+    // A transparent outline colour means none.
+    text->outlineColor.a = 0.0f;
+    EXPECT_EQ(build()[0].shape[1], 0.0f);
 }
 
 }  // namespace

@@ -100,6 +100,15 @@ inline std::filesystem::path StageFixtures() { return Fixture("game/session/fixt
 // six-swimmer ocean NORMAL ones, a malformed river EASY 1, and a NORMAL Stage20.
 inline std::filesystem::path WorldFixtures() { return Fixture("game/world/fixtures/content"); }
 
+// The stage and screen fixtures in front of the shipped content: the real game scene with a few
+// stages to show and every screen.
+inline std::vector<std::filesystem::path> StageAndScreenFixturesOverShipped() {
+    std::vector<std::filesystem::path> folders = {StageFixtures(), ScreenFixtures()};
+    for (const std::filesystem::path& shipped : GameTestEnv::ShippedFolders())
+        folders.push_back(shipped);
+    return folders;
+}
+
 // The game scene's managers as the game finds them, made by hand.
 struct GameScene {
     engine::GameObject* canvas = nullptr;

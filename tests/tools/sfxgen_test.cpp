@@ -80,7 +80,6 @@ TEST_F(SfxLibrary, EverySoundIsShortCleanAndLevelled) {
 
         const float peak = Peak(s, 0, s.size());
         EXPECT_LE(peak, MINUS_ONE_DB);
-        EXPECT_GE(peak, 0.25f) << "left far below the level of the others";
         EXPECT_GT(Rms(s), 0.01) << "close to silent";
 
         double sum = 0.0;
@@ -112,6 +111,107 @@ TEST_F(SfxLibrary, NoTwoSoundsAreAlike) {
                 << a->first << " and " << b->first;
         }
     }
+}
+
+// RMS in dBFS of the loudest `seconds` of `s` (all of it when shorter), measured here
+// independently of the generator's own levelling.
+double LoudestWindowDb(const std::vector<float>& s, double seconds) {
+    const std::size_t window = std::min(s.size(), static_cast<std::size_t>(seconds * RATE));
+    double loudest = 0.0;
+    const std::size_t step = ONE_MS;
+    for (std::size_t from = 0; from + window <= s.size(); from += step) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + window; ++i) sum += static_cast<double>(s[i]) * s[i];
+        loudest = std::max(loudest, sum);
+    }
+    return 10.0 * std::log10(loudest / static_cast<double>(window));
+}
+
+// Seconds from the start to the middle of the loudest 50 ms.
+double LoudestMomentSeconds(const std::vector<float>& s) {
+    const std::size_t window = 50 * ONE_MS;
+    double loudest = -1.0;
+    std::size_t at = 0;
+    for (std::size_t from = 0; from + window <= s.size(); from += ONE_MS) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + window; ++i) sum += static_cast<double>(s[i]) * s[i];
+        if (sum > loudest) {
+            loudest = sum;
+            at = from + window / 2;
+        }
+    }
+    return static_cast<double>(at) / RATE;
+}
+
+double RangeRmsDb(const std::vector<float>& s, double from, double to) {
+    const auto a = static_cast<std::size_t>(from * RATE);
+    const auto b = std::min(s.size(), static_cast<std::size_t>(to * RATE));
+    return 20.0 * std::log10(Rms({s.begin() + static_cast<std::ptrdiff_t>(a),
+                                  s.begin() + static_cast<std::ptrdiff_t>(b)}));
+}
+
+// A sine's frequency from its sample-to-sample slope; for a mix it weighs the spectrum by power
+// and so rises with brightness.
+double BrightnessHz(const std::vector<float>& s, double from, double to) {
+    const auto a = static_cast<std::size_t>(from * RATE);
+    const auto b = std::min(s.size(), static_cast<std::size_t>(to * RATE));
+    double slope = 0.0, level = 0.0;
+    for (std::size_t i = a + 1; i < b; ++i) {
+        const double d = static_cast<double>(s[i]) - s[i - 1];
+        slope += d * d;
+        level += static_cast<double>(s[i]) * s[i];
+    }
+    return std::asin(std::min(1.0, 0.5 * std::sqrt(slope / level))) * RATE / std::numbers::pi;
+}
+
+TEST_F(SfxLibrary, EverySoundSitsAtItsRolesLevel) {
+    // The mix by role: a tick below a stroke below the alerts and rewards below the fanfares,
+    // and every clip within 1.5 dB of its role's level over its loudest 400 ms.
+    using sfxgen::Role;
+    const std::map<std::string, Role> roles = {
+        {"button", Role::FEEDBACK},   {"bubble", Role::FEEDBACK},   {"combo_break", Role::FEEDBACK},
+        {"swim", Role::STROKE},       {"swim_fast", Role::STROKE},  {"dive", Role::STROKE},
+        {"jump_prep", Role::STROKE},  {"jump", Role::STROKE},       {"danger", Role::ALERT},
+        {"hit", Role::ALERT},         {"throw", Role::ALERT},       {"get_gem", Role::REWARD},
+        {"combo", Role::REWARD},      {"jump_cheer0", Role::REWARD}, {"jump_cheer1", Role::REWARD},
+        {"win", Role::FANFARE},       {"lose", Role::FANFARE}};
+    ASSERT_EQ(roles.size(), Sounds().size());
+    EXPECT_LT(sfxgen::RoleTargetDb(Role::FEEDBACK), sfxgen::RoleTargetDb(Role::STROKE));
+    EXPECT_LT(sfxgen::RoleTargetDb(Role::STROKE), sfxgen::RoleTargetDb(Role::ALERT));
+    EXPECT_LE(sfxgen::RoleTargetDb(Role::ALERT), sfxgen::RoleTargetDb(Role::REWARD));
+    EXPECT_LT(sfxgen::RoleTargetDb(Role::REWARD), sfxgen::RoleTargetDb(Role::FANFARE));
+    EXPECT_FALSE(sfxgen::SoundRole("no_such_sound").has_value());
+    for (const auto& [name, sound] : Sounds()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(roles.contains(name));
+        const Role role = roles.at(name);
+        EXPECT_EQ(sfxgen::SoundRole(name), role);
+        // Through the 16-bit file the game loads, as a level meter would read it.
+        const engine::SoundData decoded =
+            engine::ParseWav(engine::EncodeWav16(sound)).value_or(engine::SoundData{});
+        ASSERT_FALSE(decoded.samples.empty());
+        EXPECT_NEAR(LoudestWindowDb(decoded.samples, 0.4), sfxgen::RoleTargetDb(role), 1.5);
+    }
+}
+
+TEST_F(SfxLibrary, LookAlikeSoundsHaveTheirOwnShapes) {
+    // The charge creeps in and is loudest at its end; the jump it releases starts at its
+    // loudest; a thrown object swells as it passes, where a stroke peaks at once.
+    const std::vector<float>& prep = Sounds().at("jump_prep").samples;
+    const double prepLength = static_cast<double>(prep.size()) / RATE;
+    EXPECT_GT(LoudestMomentSeconds(prep), 0.6 * prepLength);
+    EXPECT_LT(RangeRmsDb(prep, 0.0, 0.15), RangeRmsDb(prep, prepLength - 0.25, prepLength) - 12.0);
+
+    EXPECT_LT(LoudestMomentSeconds(Sounds().at("jump").samples), 0.08);
+
+    const double throwPeak = LoudestMomentSeconds(Sounds().at("throw").samples);
+    EXPECT_GT(throwPeak, 0.15);
+    EXPECT_LT(throwPeak, 0.4);
+    EXPECT_LT(LoudestMomentSeconds(Sounds().at("swim_fast").samples), 0.12);
+
+    // The combo is struck like a bell: its first 30 ms are far brighter than the ringing body.
+    const std::vector<float>& combo = Sounds().at("combo").samples;
+    EXPECT_GT(BrightnessHz(combo, 0.0, 0.03), 1.8 * BrightnessHz(combo, 0.1, 0.3));
 }
 
 // Share of the signal's energy in the DFT bins within `halfWidth` Hz of each harmonic of

@@ -1,8 +1,9 @@
 // Reading the course table: one "family difficulty length" row per line, '#' comments.
 #include "courses/course_table.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "courses/text_file.h"
 
 namespace courses {
 
@@ -74,14 +75,9 @@ std::optional<CourseTable> CourseTable::Parse(std::string_view text, std::string
 
 std::optional<CourseTable> CourseTable::Load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto table = Parse(text.str(), error);
+    const auto text = ReadTextFile(file, error);
+    if (!text) return std::nullopt;
+    auto table = Parse(*text, error);
     if (!table) error = file.string() + ": " + error;
     return table;
 }

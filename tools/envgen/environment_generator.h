@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "courses/course_table.h"
+#include "courses/generated_folder.h"
 #include "envgen/recipe.h"
 
 namespace envgen {
 
-struct GeneratedFile {
-    std::string name;  // without the folder and ".json"
-    std::string text;
-};
+using courses::GeneratedFile;
 
 // The template text of one environment.
 std::string GenerateEnvironment(const EnvironmentRecipe& recipe,

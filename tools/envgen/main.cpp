@@ -3,9 +3,7 @@
 // Files of the folder that the recipe no longer makes are removed, so a renamed row leaves no
 // stale environment behind.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <set>
 
 #include "envgen/environment_generator.h"
 
@@ -23,16 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
-    fs::create_directories(out);
-    std::set<fs::path> written;
-    for (const envgen::GeneratedFile& file : envgen::GenerateEnvironments(*courses)) {
-        const fs::path path = out / (file.name + ".json");
-        std::ofstream(path, std::ios::binary) << file.text;
-        written.insert(path);
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(out))
-        if (entry.path().extension() == ".json" && !written.count(entry.path()))
-            fs::remove(entry.path());
-    std::cout << "wrote " << written.size() << " environments to " << out.string() << "\n";
+    const size_t written =
+        courses::WriteGeneratedFolder(out, envgen::GenerateEnvironments(*courses));
+    std::cout << "wrote " << written << " environments to " << out.string() << "\n";
     return 0;
 }

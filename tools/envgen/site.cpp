@@ -144,11 +144,11 @@ Node Site::Assemble(const std::string& name) {
                                                         {"buoy", std::move(buoyList)}}));
 
     root.Add(Node::Named("PlayerSpawn", {0, world::SPAWN_Y, 0}, {0, -90, 0}));
-    // Its trigger is where the race is won or lost; the component that reacts to it goes on this
-    // object too.
+    // Its trigger is where the race is won or lost, and the pool wall the swimmer stops at.
     Node finish = Node::Named("FinishLine", {course.FinishX(), world::SPAWN_Y, 0});
     finish.components.push_back(BoxTrigger(
         {0, FINISH_BOX_CENTER_Y - world::SPAWN_Y, FINISH_BOX_CENTER_Z}, FINISH_BOX_SIZE));
+    finish.components.push_back(Component("FinishLine", Json::object()));
     root.Add(std::move(finish));
     root.Add(board_);
 

@@ -167,7 +167,7 @@ void AddCrowdBed(Buffer& out, Noise& noise, double start, double length, float g
 // ---- the sounds ----
 
 Buffer Button(Finish& finish) {
-    finish = {.reverb = 0.08f, .peakDb = -6.0, .fadeIn = 0.005, .fadeOut = 0.02};
+    finish = {.reverb = 0.08f, .fadeIn = 0.005, .fadeOut = 0.02};
     Buffer out = Blank(0.15);
     Oscillator pop;
     Mix(out, 0.0, 0.1, [&](double t) {
@@ -184,7 +184,7 @@ Buffer Button(Finish& finish) {
 }
 
 Buffer Danger(Finish& finish) {
-    finish = {.reverb = 0.12f, .peakDb = -1.5};
+    finish = {.reverb = 0.12f};
     Buffer out = Blank(0.85);
     const Adsr envelope{.attack = 0.006, .decay = 0.04, .sustain = 0.7, .release = 0.05};
     const double pitches[] = {NoteHz(81), NoteHz(76), NoteHz(81), NoteHz(76)};  // A5, E5
@@ -199,7 +199,7 @@ Buffer Danger(Finish& finish) {
 }
 
 Buffer Dive(Finish& finish) {
-    finish = {.reverb = 0.2f, .peakDb = -1.5};
+    finish = {.reverb = 0.2f};
     Buffer out = Blank(1.0);
     Noise noise(23);
     AddBandNoise(
@@ -223,7 +223,7 @@ Buffer Dive(Finish& finish) {
 }
 
 Buffer GetGem(Finish& finish) {
-    finish = {.reverb = 0.22f, .peakDb = -1.5};
+    finish = {.reverb = 0.22f};
     Buffer out = Blank(0.9);
     const std::vector<Partial> chime = {
         {1.0, 1.0f, 0.2}, {2.0, 0.35f, 0.1}, {3.0, 0.12f, 0.05}, {4.2, 0.06f, 0.03}};
@@ -238,7 +238,7 @@ Buffer GetGem(Finish& finish) {
 }
 
 Buffer Hit(Finish& finish) {
-    finish = {.reverb = 0.08f, .peakDb = -1.5};
+    finish = {.reverb = 0.08f};
     Buffer out = Blank(0.4);
     Oscillator thud;
     Mix(out, 0.0, 0.35, [&](double t) {
@@ -265,7 +265,7 @@ Buffer Hit(Finish& finish) {
 }
 
 Buffer Lose(Finish& finish) {
-    finish = {.reverb = 0.25f, .peakDb = -1.5};
+    finish = {.reverb = 0.25f};
     Buffer out = Blank(1.75);
     const Adsr envelope{.attack = 0.02, .decay = 0.1, .sustain = 0.75, .release = 0.15};
     const struct {
@@ -339,7 +339,7 @@ Buffer Splash(const SplashShape& shape) {
 }
 
 Buffer Swim(Finish& finish) {
-    finish = {.reverb = 0.12f, .peakDb = -4.0};
+    finish = {.reverb = 0.12f};
     return Splash({.length = 0.5,
                    .lowHz = 500.0,
                    .highHz = 1300.0,
@@ -352,7 +352,7 @@ Buffer Swim(Finish& finish) {
 }
 
 Buffer SwimFast(Finish& finish) {
-    finish = {.reverb = 0.1f, .peakDb = -2.0};
+    finish = {.reverb = 0.1f};
     return Splash({.length = 0.3,
                    .lowHz = 900.0,
                    .highHz = 2600.0,
@@ -365,24 +365,40 @@ Buffer SwimFast(Finish& finish) {
 }
 
 Buffer Throw(Finish& finish) {
-    finish = {.reverb = 0.12f, .peakDb = -2.0};
-    Buffer out = Blank(0.45);
+    // Something heavy thrown past: the air it pushes swells and fades as it goes by, its pitch
+    // bent up then down the way a passing object bends it, and it tumbles, which flutters the
+    // swish. No bubbles and no spray band, so it never reads as a stroke.
+    finish = {.reverb = 0.14f};
+    Buffer out = Blank(0.7);
     Noise noise(61);
-    auto envelope = [](double t) {
-        const double u = std::clamp(t / 0.34, 0.0, 1.0);
-        return std::pow(std::sin(PI * std::pow(u, 0.8)), 2.0);
+    constexpr double LENGTH = 0.55;
+    constexpr double PASS = 0.26;  // the moment it is nearest
+    auto pass = [](double t) {
+        const double d = (t - PASS) / 0.11;
+        return 1.0 / (1.0 + d * d);
     };
-    AddBandNoise(
-        out, noise, Colour::WHITE, 0.0, 0.36, 2.5,
-        [](double t) { return Glide(t, 350.0, 3200.0, 0.3); }, envelope, 1.0f);
-    AddBandNoise(
-        out, noise, Colour::PINK, 0.0, 0.36, 2.0,
-        [](double t) { return Glide(t, 520.0, 4800.0, 0.3); }, envelope, 0.6f);
+    double flutterPhase = 0.0;
+    auto envelope = [&](double t) {
+        flutterPhase += 2.0 * PI * (9.0 + 5.0 * pass(t)) / SAMPLE_RATE;
+        const double flutter = 0.6 + 0.4 * std::pow(0.5 + 0.5 * std::sin(flutterPhase), 2.0);
+        return SmoothStep(t / 0.05) * SmoothStep((LENGTH - t) / 0.12) * pass(t) * flutter;
+    };
+    auto centre = [&](double t) {
+        const double doppler = 1.0 - 0.15 * std::tanh((t - PASS) / 0.05);
+        return (500.0 + 1700.0 * pass(t)) * doppler;
+    };
+    AddBandNoise(out, noise, Colour::WHITE, 0.0, LENGTH, 3.5, centre, envelope, 1.0f);
+    OnePoleLowPass body(700.0);
+    Mix(out, 0.0, LENGTH, [&](double t) {
+        const double d = (t - PASS) / 0.09;
+        return 0.5f * static_cast<float>(SmoothStep(t / 0.05) / (1.0 + d * d)) *
+               body.Process(noise.Pink());
+    });
     return out;
 }
 
 Buffer Win(Finish& finish) {
-    finish = {.reverb = 0.28f, .peakDb = -1.2, .fadeIn = 0.005, .fadeOut = 0.06};
+    finish = {.reverb = 0.28f, .fadeIn = 0.005, .fadeOut = 0.06};
     Buffer out = Blank(1.95);
     const Adsr pluck{.attack = 0.005, .decay = 0.12, .sustain = 0.4, .release = 0.15};
     const double arpeggio[] = {72, 76, 79, 84};  // C5 E5 G5 C6
@@ -413,7 +429,7 @@ Buffer Win(Finish& finish) {
 }
 
 Buffer Bubble(Finish& finish) {
-    finish = {.reverb = 0.15f, .peakDb = -3.0};
+    finish = {.reverb = 0.15f};
     Buffer out = Blank(0.55);
     Noise noise(71);
     const double starts[] = {0.0, 0.07, 0.16, 0.22, 0.33};
@@ -428,7 +444,7 @@ Buffer Bubble(Finish& finish) {
 }
 
 Buffer ComboBreak(Finish& finish) {
-    finish = {.reverb = 0.12f, .peakDb = -2.0};
+    finish = {.reverb = 0.12f};
     Buffer out = Blank(0.6);
     const Adsr envelope{.attack = 0.008, .decay = 0.1, .sustain = 0.8, .release = 0.08};
     const double fall = 0.38;
@@ -450,25 +466,34 @@ Buffer ComboBreak(Finish& finish) {
 }
 
 Buffer Jump(Finish& finish) {
-    finish = {.reverb = 0.12f, .peakDb = -2.0};
-    Buffer out = Blank(0.5);
-    Oscillator tone;
-    Oscillator edge;
-    Mix(out, 0.0, 0.36, [&](double t) {
-        const double u = std::min(1.0, t / 0.18);
-        const double spring = 1.0 + 0.06 * (1.0 - u) * std::sin(2.0 * PI * 14.0 * t);
-        const double hz = (260.0 + (880.0 - 260.0) * std::pow(u, 0.7)) * spring;
-        const double envelope =
-            std::min(1.0, t / 0.005) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.1));
-        return static_cast<float>(envelope) *
-               (tone.Next(Wave::SINE, hz) + 0.3f * edge.Next(Wave::TRIANGLE, hz));
+    // The release after the charge: it starts at its loudest with a kick off the water, one
+    // quick spring up an octave and then only air falling away, where the charge builds.
+    finish = {.reverb = 0.14f};
+    Buffer out = Blank(0.6);
+    Oscillator kick;
+    Mix(out, 0.0, 0.1, [&](double t) {
+        return 0.8f * static_cast<float>(std::min(1.0, t / 0.002)) * ExpDecay(t, 0.025) *
+               kick.Next(Wave::SINE, Glide(t, 220.0, 110.0, 0.05));
     });
+    Oscillator spring;
+    Oscillator edge;
+    Mix(out, 0.0, 0.32, [&](double t) {
+        const double hz = Glide(t, 440.0, 1320.0, 0.06);
+        const double envelope = std::min(1.0, t / 0.003) * ExpDecay(t, 0.07);
+        return static_cast<float>(envelope) *
+               (0.7f * spring.Next(Wave::SINE, hz) + 0.2f * edge.Next(Wave::TRIANGLE, hz));
+    });
+    Noise noise(83);
+    AddBandNoise(
+        out, noise, Colour::WHITE, 0.0, 0.45, 1.5,
+        [](double t) { return Glide(t, 5000.0, 900.0, 0.4); },
+        [](double t) { return std::min(1.0, t / 0.004) * std::exp(-t / 0.12); }, 0.5f);
     return out;
 }
 
 Buffer JumpCheer(Finish& finish, std::uint64_t seed, double lowHz, double highHz, double lift,
                  double liftAt, Vowel from, Vowel to, int claps) {
-    finish = {.reverb = 0.3f, .peakDb = -1.5, .fadeIn = 0.005, .fadeOut = 0.06};
+    finish = {.reverb = 0.3f, .fadeIn = 0.005, .fadeOut = 0.06};
     Buffer out = Blank(1.15);
     Noise noise(seed);
     for (int i = 0; i < 12; ++i) {
@@ -505,58 +530,77 @@ Buffer JumpCheer1(Finish& finish) {
 }
 
 Buffer JumpPrep(Finish& finish) {
-    finish = {.reverb = 0.15f, .peakDb = -2.0};
-    Buffer out = Blank(0.85);
-    const double rise = 0.55;
+    // The charge: it creeps in quietly and tightens, two voices beating faster as they climb,
+    // a tremolo speeding up and a wind-up hiss rising under them, loudest at the very end where
+    // the jump lets it go.
+    finish = {.reverb = 0.12f, .fadeIn = 0.01, .fadeOut = 0.03};
+    Buffer out = Blank(0.8);
+    constexpr double LENGTH = 0.72;
     Oscillator tone;
-    Oscillator fifth;
+    Oscillator beating;
     double tremoloPhase = 0.0;
-    Mix(out, 0.0, 0.66, [&](double t) {
-        const double hz = Glide(t, 180.0, 720.0, rise);
-        tremoloPhase += 2.0 * PI * (6.0 + 16.0 * std::min(1.0, t / rise)) / SAMPLE_RATE;
-        const double tremolo = 1.0 - 0.35 * (0.5 + 0.5 * std::sin(tremoloPhase));
-        const double swell = t < rise ? 0.15 + 0.85 * (t / rise)
-                                      : std::pow(1.0 - std::min(1.0, (t - rise) / 0.1), 2.0);
-        return static_cast<float>(swell * tremolo) *
-               (tone.Next(Wave::TRIANGLE, hz) + 0.3f * fifth.Next(Wave::SINE, 1.5 * hz));
+    auto swell = [](double t) {
+        const double u = std::min(1.0, t / LENGTH);
+        return 0.06 + 0.94 * u * u * SmoothStep((LENGTH - t) / 0.025);
+    };
+    Mix(out, 0.0, LENGTH, [&](double t) {
+        const double u = std::min(1.0, t / LENGTH);
+        const double hz = Glide(t, 150.0, 600.0, LENGTH);
+        tremoloPhase += 2.0 * PI * (5.0 + 25.0 * u * u) / SAMPLE_RATE;
+        const double tremolo = 1.0 - 0.4 * (0.5 + 0.5 * std::sin(tremoloPhase));
+        return static_cast<float>(swell(t) * tremolo) *
+               (0.6f * tone.Next(Wave::TRIANGLE, hz) +
+                0.4f * beating.Next(Wave::TRIANGLE, hz * (1.0 + 0.01 + 0.03 * u)));
     });
+    Noise noise(89);
+    AddBandNoise(
+        out, noise, Colour::WHITE, 0.0, LENGTH, 2.0,
+        [](double t) { return Glide(t, 600.0, 3000.0, LENGTH); }, swell, 0.35f);
     return out;
 }
 
 Buffer Combo(Finish& finish) {
     // Whole-number partials only: the game repitches this note per combo step, so it has to
-    // read as one clean pitch (C5).
-    finish = {.reverb = 0.1f, .peakDb = -2.0};
+    // read as one clean pitch (C5). The strike is the bell: upper harmonics that ring out in
+    // the first tens of milliseconds give it a bright struck attack over the sine body.
+    finish = {.reverb = 0.1f};
     Buffer out = Blank(0.6);
     AddBell(out, 0.0, NoteHz(72),
-            {{1.0, 1.0f, 0.14}, {2.0, 0.35f, 0.07}, {3.0, 0.12f, 0.04}, {4.0, 0.05f, 0.025}}, 1.0f,
-            0.6);
+            {{1.0, 1.0f, 0.16},
+             {2.0, 0.45f, 0.08},
+             {3.0, 0.3f, 0.04},
+             {4.0, 0.5f, 0.03},
+             {6.0, 0.5f, 0.02},
+             {8.0, 0.4f, 0.014},
+             {11.0, 0.25f, 0.009}},
+            1.0f, 0.6);
     return out;
 }
 
 struct Recipe {
     const char* name;
+    Role role;
     Buffer (*make)(Finish&);
 };
 
 constexpr Recipe RECIPES[] = {
-    {"button", Button},
-    {"danger", Danger},
-    {"dive", Dive},
-    {"get_gem", GetGem},
-    {"hit", Hit},
-    {"lose", Lose},
-    {"swim", Swim},
-    {"swim_fast", SwimFast},
-    {"throw", Throw},
-    {"win", Win},
-    {"bubble", Bubble},
-    {"combo_break", ComboBreak},
-    {"jump", Jump},
-    {"jump_cheer0", JumpCheer0},
-    {"jump_cheer1", JumpCheer1},
-    {"jump_prep", JumpPrep},
-    {"combo", Combo},
+    {"button", Role::FEEDBACK, Button},
+    {"danger", Role::ALERT, Danger},
+    {"dive", Role::STROKE, Dive},
+    {"get_gem", Role::REWARD, GetGem},
+    {"hit", Role::ALERT, Hit},
+    {"lose", Role::FANFARE, Lose},
+    {"swim", Role::STROKE, Swim},
+    {"swim_fast", Role::STROKE, SwimFast},
+    {"throw", Role::ALERT, Throw},
+    {"win", Role::FANFARE, Win},
+    {"bubble", Role::FEEDBACK, Bubble},
+    {"combo_break", Role::FEEDBACK, ComboBreak},
+    {"jump", Role::STROKE, Jump},
+    {"jump_cheer0", Role::REWARD, JumpCheer0},
+    {"jump_cheer1", Role::REWARD, JumpCheer1},
+    {"jump_prep", Role::STROKE, JumpPrep},
+    {"combo", Role::REWARD, Combo},
 };
 
 }  // namespace
@@ -567,6 +611,13 @@ std::vector<std::string> SoundNames() {
     return names;
 }
 
+std::optional<Role> SoundRole(const std::string& name) {
+    for (const Recipe& recipe : RECIPES) {
+        if (name == recipe.name) return recipe.role;
+    }
+    return std::nullopt;
+}
+
 engine::SoundData Synthesize(const std::string& name) {
     engine::SoundData sound;
     sound.sampleRate = SAMPLE_RATE;
@@ -575,6 +626,7 @@ engine::SoundData Synthesize(const std::string& name) {
         if (name != recipe.name) continue;
         Finish finish;
         sound.samples = recipe.make(finish);
+        finish.role = recipe.role;
         Master(sound.samples, finish);
         break;
     }

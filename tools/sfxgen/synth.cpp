@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace sfxgen {
@@ -285,11 +286,40 @@ void Master(Buffer& samples, const Finish& finish) {
         samples[i] = static_cast<float>((samples[i] - offset) * window[i]);
     }
 
+    const double loudness = LoudestRmsDb(samples, LEVEL_WINDOW_SECONDS);
+    if (!std::isfinite(loudness)) return;
+    float gain = DbToGain(RoleTargetDb(finish.role) - loudness);
     float peak = 0.0f;
     for (const float s : samples) peak = std::max(peak, std::abs(s));
-    if (peak <= 0.0f) return;
-    const float gain = DbToGain(std::min(finish.peakDb, LOUDEST_PEAK_DB)) / peak;
+    gain = std::min(gain, DbToGain(LOUDEST_PEAK_DB) / peak);
     for (float& s : samples) s *= gain;
+}
+
+double RoleTargetDb(Role role) {
+    switch (role) {
+        case Role::FEEDBACK: return -22.0;
+        case Role::STROKE: return -21.0;
+        case Role::ALERT: return -18.0;
+        case Role::REWARD: return -17.0;
+        case Role::FANFARE: return -15.0;
+    }
+    return -22.0;
+}
+
+double LoudestRmsDb(const Buffer& samples, double windowSeconds) {
+    const std::size_t window =
+        std::min(samples.size(), static_cast<std::size_t>(std::max(1, Samples(windowSeconds))));
+    if (window == 0) return -std::numeric_limits<double>::infinity();
+    // Running sum in double: the window slides one sample at a time over up to a few seconds.
+    double sum = 0.0;
+    double loudest = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    if (loudest <= 0.0) return -std::numeric_limits<double>::infinity();
+    return 10.0 * std::log10(loudest / static_cast<double>(window));
 }
 
 }  // namespace sfxgen

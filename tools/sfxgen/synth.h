@@ -141,15 +141,30 @@ private:
     std::vector<AllPass> allPasses_;
 };
 
+// What a sound is for in the mix; each role has one loudness the game's sounds are set to, so
+// a tap tick never shouts over a win fanfare whatever its recipe's peak shape.
+enum class Role { FEEDBACK, STROKE, ALERT, REWARD, FANFARE };
+
+// The role's level in dBFS, as RMS over the clip's loudest window (LoudestRmsDb).
+double RoleTargetDb(Role role);
+
+// Loudness as the ear meets a short effect: the RMS level in dBFS over the loudest stretch of
+// `windowSeconds` (the whole clip when it is shorter). Silence gives -inf.
+double LoudestRmsDb(const Buffer& samples, double windowSeconds);
+
+inline constexpr double LEVEL_WINDOW_SECONDS = 0.4;
+
 struct Finish {
+    Role role = Role::FEEDBACK;
     float reverb = 0.15f;   // wet level of the shared room
-    double peakDb = -1.5;   // final peak, never above -1 dBFS
     double fadeIn = 0.005;  // seconds
     double fadeOut = 0.05;  // seconds
 };
 
 // Adds the room, removes DC (20 Hz high-pass, then the mean), fades both ends to exact zero and
-// normalises the peak. The buffer must already include room for the reverb tail.
+// sets the loudness to the role's target; a peak that would then pass -1 dBFS is held there,
+// leaving that sound below its target rather than clipped. The buffer must already include
+// room for the reverb tail.
 void Master(Buffer& samples, const Finish& finish);
 
 // Adds `source(t)` for t in [0, length) seconds into `out` starting at `start` seconds, growing

@@ -1,6 +1,7 @@
 #include "engine/automation/automation_driver.h"
 
 #include "engine/assets/scene_dump.h"
+#include "engine/automation/script_extensions.h"
 #include "engine/automation/trace_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
@@ -140,6 +141,13 @@ bool AutomationDriver::Run(const std::vector<ScriptCommand>& script) {
                 break;
             case K::TIME_SCALE:
                 world_.time.timeScale = c.scale;
+                break;
+            case K::EXTENSION:
+                // Parsed against the same registry, so the handler is there.
+                if (const ScriptCommandHandler* handler = FindScriptCommand(c.verb))
+                    ok = handler->run(*this, c.args);
+                else
+                    ok = false;
                 break;
         }
         if (!ok) {

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
 #include "engine/automation/automation_script.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -43,6 +43,9 @@ public:
                                             std::string_view field) const;
     void ShiftClock(double seconds);
     bool SetClock(std::string_view isoDateTime);
+
+    // The world it drives, for commands registered from above the engine.
+    World& DrivenWorld() const { return world_; }
 
     // Runs every command in order; stops at the first that fails (returns false).
     bool Run(const std::vector<ScriptCommand>& script);

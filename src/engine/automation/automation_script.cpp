@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/automation/script_extensions.h"
 #include "engine/platform/local_clock.h"
 
 namespace engine {
@@ -43,10 +44,17 @@ bool ParseInt(const std::string& text, int& out) {
 
 }  // namespace
 
+bool ParseScriptNumber(const std::string& text, double low, double high, double& out) {
+    return ParseNumberIn(text, low, high, out);
+}
+
 std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
                                                                 std::string& error) {
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
+    // A command that keeps the input for the rest of the run, and its line.
+    std::string lastVerb;
+    int lastLine = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -65,6 +73,10 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
             error = "line " + std::to_string(lineNumber) + ": " + why;
             return std::nullopt;
         };
+        if (!lastVerb.empty())
+            return fail("nothing may follow \"" + lastVerb + "\" (line " +
+                        std::to_string(lastLine) +
+                        "), which keeps the input for the rest of the run");
         ScriptCommand c;
         c.line = lineNumber;
         const std::string& verb = words[0];
@@ -133,6 +145,16 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
             if (argc != 1 || !ParseNumberIn(words[1], 0.0, MAX_SCRIPT_TIME_SCALE, s))
                 return fail("time-scale takes a number from 0 to " + Number(MAX_SCRIPT_TIME_SCALE));
             c.scale = static_cast<float>(s);
+        } else if (const ScriptCommandHandler* handler = FindScriptCommand(verb)) {
+            c.kind = ScriptCommand::Kind::EXTENSION;
+            c.verb = verb;
+            c.args = nlohmann::json::object();
+            const std::vector<std::string> rest(words.begin() + 1, words.end());
+            if (auto why = handler->parse(rest, c.args)) return fail(*why);
+            if (handler->last) {
+                lastVerb = verb;
+                lastLine = lineNumber;
+            }
         } else {
             return fail("unknown command \"" + verb + "\"");
         }
@@ -189,6 +211,12 @@ nlohmann::json DescribeCommand(const ScriptCommand& c) {
         case K::TIME_SCALE:
             j["command"] = "time-scale";
             j["scale"] = c.scale;
+            break;
+        case K::EXTENSION:
+            j["command"] = c.verb;
+            if (c.args.is_object())
+                for (const auto& [key, value] : c.args.items())
+                    if (key != "line" && key != "command") j[key] = value;
             break;
     }
     return j;

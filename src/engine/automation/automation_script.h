@@ -11,6 +11,9 @@
 //   clock set 2026-12-24T08:00:00        set the local date-time
 //   time-scale 0.5                       set the game's time scale
 //
+// Layers above the engine add their own commands (RegisterScriptCommand, script_extensions.h);
+// their lines are checked by the same parse, so a malformed one spoils the script as well.
+//
 // Every number must be finite and in its command's range (the limits below); a script with any
 // other value is malformed as a whole, so nothing of it runs.
 #pragma once
@@ -43,7 +46,8 @@ struct ScriptCommand {
         WAIT_UNTIL,
         CLOCK_SHIFT,
         CLOCK_SET,
-        TIME_SCALE
+        TIME_SCALE,
+        EXTENSION  // a registered command: `verb`, with its parsed `args`
     };
     Kind kind = Kind::WAIT_FRAMES;
     int line = 0;
@@ -56,11 +60,17 @@ struct ScriptCommand {
     nlohmann::json value;   // wait-until expected value
     std::string text;       // clock set date-time, time-scale value as given
     float scale = 1.0f;
+    std::string verb;     // extension
+    nlohmann::json args;  // extension: what its handler's parse made of the line
 };
 
 // Parses a whole script; on a bad line returns nothing and sets `error` to "line N: ...".
 std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
                                                                 std::string& error);
+
+// A finite number from `low` to `high` written as the built-in commands take them (a leading
+// '+' allowed; no "nan" or "inf"), for registered commands to read their arguments alike.
+bool ParseScriptNumber(const std::string& text, double low, double high, double& out);
 
 // The command as written in a trace line.
 nlohmann::json DescribeCommand(const ScriptCommand& command);

@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 6> SHADER_NAMES = {"lit", "unlit",    "wa
 constexpr std::array<std::string_view, 7> PATTERN_NAMES = {"none", "stripes", "checker", "tiles",
                                                            "dots", "waves",   "noise"};
 constexpr std::array<std::string_view, 3> BLEND_NAMES = {"opaque", "alpha", "additive"};
+constexpr std::array<std::string_view, 4> PARTICLE_SHAPE_NAMES = {"disc", "square", "star",
+                                                                  "paper"};
 
 // Reads one JSON object member by member; the first fault wins and names its JSON path.
 class ObjectReader {
@@ -148,6 +150,13 @@ std::shared_ptr<const Material> ParseMaterial(const Json& doc, std::string& erro
     auto material = std::make_shared<Material>();
     Material& m = *material;
     bool sawKind = false, sawBlend = false, sawWater = false, sawSky = false;
+    std::string particlePath;  // the first particle-only member, if any
+    auto particleField = [&particlePath](auto read) {
+        return [&particlePath, read](const Json& j, const std::string& path) {
+            if (particlePath.empty()) particlePath = path;
+            return read(j, path);
+        };
+    };
 
     ObjectReader water("/water", error);
     water.On("deepColor", water.ColorValue(m.water.deepColor))
@@ -198,6 +207,8 @@ std::shared_ptr<const Material> ParseMaterial(const Json& doc, std::string& erro
                 return root.Name(m.blend, BLEND_NAMES)(j, path);
             })
         .On("doubleSided", root.Bool(m.doubleSided))
+        .On("particleShape", particleField(root.Name(m.particleShape, PARTICLE_SHAPE_NAMES)))
+        .On("particleEdge", particleField(root.Number(m.particleEdge, 0, 1)))
         .On("water", [&](const Json& j, const std::string&) { return sawWater = water.Read(j); })
         .On("sky", [&](const Json& j, const std::string&) { return sawSky = sky.Read(j); });
 
@@ -207,6 +218,8 @@ std::shared_ptr<const Material> ParseMaterial(const Json& doc, std::string& erro
         return root.Fail("/water", "only for shader \"water\""), nullptr;
     if (sawSky && m.shader != ShaderKind::SKY)
         return root.Fail("/sky", "only for shader \"sky\""), nullptr;
+    if (!particlePath.empty() && m.shader != ShaderKind::PARTICLE)
+        return root.Fail(particlePath, "only for shader \"particle\""), nullptr;
     // Particles and UI are see-through unless the content says otherwise.
     if (!sawBlend && (m.shader == ShaderKind::PARTICLE || m.shader == ShaderKind::UI))
         m.blend = BlendMode::ALPHA;

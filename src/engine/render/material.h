@@ -26,6 +26,9 @@ enum class SurfacePattern {
     NOISE = 6
 };
 enum class BlendMode { OPAQUE = 0, ALPHA = 1, ADDITIVE = 2 };
+// The mark a particle material draws on each billboard. PAPER is a flat card whose width follows
+// its spin, so a turning particle reads as a piece flipping over in the air.
+enum class ParticleShape { SOFT_DISC = 0, SQUARE = 1, STAR = 2, PAPER = 3 };
 
 struct WaterParams {
     Color deepColor = Color::FromBytes(10, 70, 140);
@@ -63,6 +66,10 @@ struct Material {
     bool doubleSided = false;
     WaterParams water;
     SkyParams sky;
+    // Particle materials only. The edge is a darker rim (0 none .. 1 near black at the border) so
+    // light spray still reads over white tiles and pale sky.
+    ParticleShape particleShape = ParticleShape::SOFT_DISC;
+    float particleEdge = 0.0f;
 
     bool IsTransparent() const { return blend != BlendMode::OPAQUE; }
 };

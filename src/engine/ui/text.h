@@ -18,6 +18,10 @@ public:
     Color color;
     UiAlignment alignment = UiAlignment::MIDDLE_CENTER;
     bool bold = false;
+    // A rim of `outlineColor` round every letter, `outlineWidth` canvas units wide (a renderer
+    // may cap it near a tenth of the font size); none while the colour is fully transparent.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.0f;
     // Labels usually sit on a button and must not take its hits.
     bool raycastTarget = false;
 
@@ -27,6 +31,8 @@ public:
             .Field("color", &Text::color)
             .Field("alignment", &Text::alignment)
             .Field("bold", &Text::bold)
+            .Field("outlineColor", &Text::outlineColor)
+            .Field("outlineWidth", &Text::outlineWidth)
             .Field("raycastTarget", &Text::raycastTarget);
     }
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,9 +17,10 @@
 #include "engine/assets/template.h"
 #include "engine/render/material.h"
 #include "engine/render/material_asset.h"
-#include "game/app/game_boot.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/app/game_boot.h"
 #include "game/core/constants.h"
+#include "game/core/enums.h"
 
 namespace game {
 
@@ -39,6 +41,32 @@ std::vector<std::string> EnvironmentPaths(bool sixSwimmers) {
                                 (sixSwimmers ? "6People" : "") + std::to_string(v));
     }
     return paths;
+}
+
+// What an animator controller must offer one kind of racer.
+struct ControllerNeeds {
+    std::vector<std::pair<const char*, engine::ParameterType>> parameters;
+    std::vector<const char*> states;
+    std::vector<const char*> events;  // in any state
+};
+
+// A screen template: the controller component on its root and the animation states its code
+// plays (none: the screen needs no animator).
+struct ScreenNeeds {
+    const char* name;
+    const char* component;
+    ControllerNeeds animation;
+};
+
+const std::vector<ScreenNeeds>& Screens() {
+    static const std::vector<ScreenNeeds> screens{
+        {"MainMenu", "UIMenu", {{}, {"StartGameMenu", "CloseMainMenu"}, {}}},
+        {"Gameplay", "UIGameplay", {}},
+        {"Pause", "UIPause", {{}, {"ClosePause"}, {}}},
+        {"Win", "UIWin", {}},
+        {"Lose", "UILose", {}},
+    };
+    return screens;
 }
 
 std::vector<RequiredContent> BuildRequiredList() {
@@ -78,19 +106,18 @@ std::vector<RequiredContent> BuildRequiredList() {
     add("Prefabs/Obstacles/", {"LandingMarker"}, ContentRole::MARKER);
     add("Prefabs/Obstacles/", {"SharkFin"}, ContentRole::PROP);
     add("Prefabs/Gem/", {"Gem"}, ContentRole::GEM);
+    for (const ScreenNeeds& screen : Screens())
+        list.push_back({std::string(Const::UI_PATH) + screen.name, ContentRole::SCREEN});
     for (const std::string& path : EnvironmentPaths(false))
         list.push_back({path, ContentRole::ENVIRONMENT});
     for (const std::string& path : EnvironmentPaths(true))
         list.push_back({path, ContentRole::SIX_SWIMMER_ENVIRONMENT});
+    // The flat catalogue the stage manager loads at boot.
+    for (int n = 1; n <= Const::MAX_STAGE; ++n)
+        list.push_back(
+            {std::string(Const::STAGE_PATH) + "Stage" + std::to_string(n), ContentRole::STAGE});
     return list;
 }
-
-// What an animator controller must offer one kind of racer.
-struct ControllerNeeds {
-    std::vector<std::pair<const char*, engine::ParameterType>> parameters;
-    std::vector<const char*> states;
-    std::vector<const char*> events;  // in any state
-};
 
 const ControllerNeeds& PlayerNeeds() {
     using engine::ParameterType;
@@ -175,6 +202,28 @@ const engine::TemplateComponent* RootTriggerBox(const std::string& path, const e
     return box;
 }
 
+// The kind each course hazard reports as the reason of a loss ("Diver" is the SWIMMER).
+std::optional<Enums::OBSTACLE> HazardKind(std::string_view path) {
+    using Enums::OBSTACLE;
+    static constexpr std::pair<std::string_view, OBSTACLE> KINDS[] = {
+        {"Prefabs/Obstacles/Anchor", OBSTACLE::ANCHOR},
+        {"Prefabs/Obstacles/Diver", OBSTACLE::SWIMMER},
+        {"Prefabs/Obstacles/Boat", OBSTACLE::BOAT},
+        {"Prefabs/Obstacles/JetSki", OBSTACLE::BOAT},
+        {"Prefabs/Obstacles/Buoy", OBSTACLE::BUOY},
+        {"Prefabs/Obstacles/Shark", OBSTACLE::SHARK},
+    };
+    for (const auto& [hazard, kind] : KINDS)
+        if (hazard == path) return kind;
+    return std::nullopt;
+}
+
+const char* ObstacleName(int kind) {
+    static constexpr const char* NAMES[] = {"NONE",    "ANCHOR", "SHARK", "BUOY",
+                                            "SWIMMER", "BOAT",   "RACE"};
+    return kind >= 0 && kind < static_cast<int>(std::size(NAMES)) ? NAMES[kind] : "no kind";
+}
+
 void CheckHazard(const std::string& path, const engine::Template& t,
                  std::vector<ContentProblem>& problems) {
     const std::string& tag = t.Objects().front().tag;
@@ -186,6 +235,16 @@ void CheckHazard(const std::string& path, const engine::Template& t,
         if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
             problems.push_back({path, "has a trigger box with no volume"});
     }
+    // Without it the swimmer would pass through unharmed, or lose with the wrong reason.
+    const engine::TemplateComponent* danger = FindRootComponent(t, "Danger");
+    if (!danger) return problems.push_back({path, "has no Danger on its root"});
+    const std::optional<Enums::OBSTACLE> expected = HazardKind(path);
+    const engine::Json* kind = FieldValue(*danger, "obstacleType");
+    const int authored = kind ? kind->get<int>() : static_cast<int>(Enums::OBSTACLE::NONE);
+    if (expected && authored != static_cast<int>(*expected))
+        problems.push_back({path, std::string("Danger's obstacleType is ") +
+                                      ObstacleName(authored) + ", expected " +
+                                      ObstacleName(static_cast<int>(*expected))});
 }
 
 // The finish line knows a rival by the tag of the body that reaches it; the race needs the
@@ -231,6 +290,8 @@ void CheckGem(const std::string& path, const engine::Template& t,
     }
     if (FindComponent(t, "ParticleSystem"))
         problems.push_back({path, "carries particles; the gem adds its sparkle when it starts"});
+    // Stages copy the template, and a gem without its component is never collected.
+    if (!FindRootComponent(t, "Gem")) problems.push_back({path, "has no Gem on its root"});
 }
 
 bool HasFlatSprite(const engine::Template& t) {
@@ -296,6 +357,20 @@ void CheckController(const std::string& path, const engine::Template& t,
 bool HasComponent(const engine::TemplateObject& object, std::string_view type) {
     return std::any_of(object.components.begin(), object.components.end(),
                        [&](const engine::TemplateComponent& c) { return c.type->Name() == type; });
+}
+
+void CheckScreen(const std::string& path, const engine::Template& t,
+                 std::vector<ContentProblem>& problems) {
+    const std::string_view name = std::string_view(path).substr(Const::UI_PATH.size());
+    const auto needs = std::find_if(Screens().begin(), Screens().end(),
+                                    [&](const ScreenNeeds& s) { return s.name == name; });
+    if (needs == Screens().end()) return;
+    if (!FindRootComponent(t, "RectLayout"))
+        problems.push_back({path, "expected a screen element (a RectLayout on its root)"});
+    if (!FindRootComponent(t, needs->component))
+        problems.push_back({path, "has no " + std::string(needs->component) + " on its root"});
+    if (!needs->animation.states.empty())
+        CheckController(path, t, needs->animation, problems);
 }
 
 // The objects the game finds by name, and the components that already exist for them.
@@ -405,8 +480,7 @@ void CheckSwimmerObjects(const std::string& path, const engine::Template& t,
     const engine::TemplateObject& sign = t.Objects()[*alert];
     if (!ComponentOf(sign, "AlertScriptHolder"))
         problems.push_back({path, sign.name + ": has no AlertScriptHolder"});
-    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ",
-                  problems);
+    CheckAnimator(path, ComponentOf(sign, "Animator"), AlertNeeds(), sign.name + ": ", problems);
 }
 
 engine::Vec3 VecField(const engine::TemplateComponent& c, std::string_view name,
@@ -448,6 +522,8 @@ std::optional<Course> CheckEnvironment(const std::string& path, const engine::Te
     const std::vector<engine::Mat4> placements = RootSpacePlacements(t);
     const Course course{engine::Vec3(placements[static_cast<size_t>(*spawn)][3]),
                         engine::Vec3(placements[static_cast<size_t>(*finish)][3])};
+    if (!ComponentOf(objects[static_cast<size_t>(*finish)], "FinishLine"))
+        problems.push_back({path, "the finishLine object has no FinishLine"});
     const engine::TemplateComponent* box =
         ComponentOf(objects[static_cast<size_t>(*finish)], "BoxCollider");
     const engine::Json* trigger = box ? FieldValue(*box, "isTrigger") : nullptr;
@@ -473,6 +549,65 @@ std::optional<Course> CheckEnvironment(const std::string& path, const engine::Te
             }
         }
     return course;
+}
+
+// --- Stages -----------------------------------------------------------------------------------
+
+// The tags a hazard's contact kills on.
+bool IsHazardTag(std::string_view tag) { return tag == "Danger" || tag == "Obstacles"; }
+
+void CheckStage(const std::string& path, const engine::Template& t,
+                std::vector<ContentProblem>& problems) {
+    const auto& objects = t.Objects();
+    const engine::TemplateComponent* data = ComponentOf(objects.front(), "StageData");
+    if (!data) return problems.push_back({path, "has no StageData on its root"});
+    const engine::Json* difficulty = FieldValue(*data, "stageDiff");
+    if (difficulty && (difficulty->get<int>() < 0 || difficulty->get<int>() > 2))
+        problems.push_back({path, "StageData.stageDiff is not EASY, NORMAL or HARD"});
+
+    // The groups' direct children are what the stage gathers.
+    const auto children = [&](int group) {
+        std::vector<int> out;
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].parent == group) out.push_back(static_cast<int>(i));
+        return out;
+    };
+    const auto gems = Referenced(t, *data, "gemParent");
+    const auto traps = Referenced(t, *data, "trapParent");
+    if (!gems) problems.push_back({path, "StageData names no gemParent"});
+    if (!traps) problems.push_back({path, "StageData names no trapParent"});
+    if (gems)
+        for (int gem : children(*gems))
+            if (!ComponentOf(objects[gem], "Gem"))
+                problems.push_back({path, "gem \"" + objects[gem].name + "\" has no Gem"});
+    if (traps)
+        for (int trap : children(*traps)) {
+            const engine::TemplateComponent* controller = ComponentOf(objects[trap], "Traps");
+            if (!controller) {
+                problems.push_back({path, "trap \"" + objects[trap].name + "\" has no Traps"});
+                continue;
+            }
+            const engine::Json* type = FieldValue(*controller, "trapType");
+            if (type && type->get<int>() == static_cast<int>(Enums::TRAPS::SHARK2))
+                problems.push_back(
+                    {path, "trap \"" + objects[trap].name + "\" is a SHARK2, which plays nothing"});
+        }
+    // Every hazard has its kind, and nothing tagged as one lacks it (its tag and box are checked
+    // wherever a Danger stands).
+    for (const engine::TemplateObject& o : objects) {
+        const engine::TemplateComponent* danger = ComponentOf(o, "Danger");
+        if (!danger) {
+            if (IsHazardTag(o.tag))
+                problems.push_back({path, "hazard \"" + o.name + "\" is tagged \"" + o.tag +
+                                              "\" but has no Danger"});
+            continue;
+        }
+        const engine::Json* kind = FieldValue(*danger, "obstacleType");
+        const int value = kind ? kind->get<int>() : 0;
+        if (value <= static_cast<int>(Enums::OBSTACLE::NONE) ||
+            value >= static_cast<int>(Enums::OBSTACLE::RACE))
+            problems.push_back({path, "hazard \"" + o.name + "\" reports no obstacle kind"});
+    }
 }
 
 void CheckRole(const RequiredContent& required, const engine::Asset& asset,
@@ -532,6 +667,12 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
             CheckEnvironment(path, *t, required.role == ContentRole::SIX_SWIMMER_ENVIRONMENT,
                              problems);
             break;
+        case ContentRole::STAGE:
+            CheckStage(path, *t, problems);
+            break;
+        case ContentRole::SCREEN:
+            CheckScreen(path, *t, problems);
+            break;
         case ContentRole::PRAISE: {
             // A world object under the overlay's canvas would not be drawn on the screen.
             const auto& root = t->Objects().front().components;
@@ -544,6 +685,21 @@ void CheckRole(const RequiredContent& required, const engine::Asset& asset,
         }
         default:
             break;
+    }
+}
+
+// Wherever a hazard is authored (a stage's copies of the course objects too), the swimmer's own
+// contact handler needs its tag and the hazard its box.
+void CheckDangerObjects(const std::string& path, const engine::Template& t,
+                        std::vector<ContentProblem>& problems) {
+    for (const engine::TemplateObject& object : t.Objects()) {
+        if (!ComponentOf(object, "Danger")) continue;
+        if (object.tag != "Danger" && object.tag != "Obstacles")
+            problems.push_back({path, object.name + ": Danger on an object tagged \"" + object.tag +
+                                          "\"; the swimmer dies only on \"Danger\" "
+                                          "or \"Obstacles\""});
+        if (!ComponentOf(object, "BoxCollider"))
+            problems.push_back({path, object.name + ": Danger without a BoxCollider beside it"});
     }
 }
 
@@ -629,8 +785,12 @@ std::vector<ContentProblem> CheckContent() {
             problems.push_back({listing.path, "does not load (the log says why)"});
             continue;
         }
-        if (const auto* t = dynamic_cast<const engine::Template*>(asset.get()))
+        if (const auto* t = dynamic_cast<const engine::Template*>(asset.get())) {
             CheckMaterialPaths(listing.path, *t, problems);
+            // The course templates' own hazards are checked with their role.
+            if (!listing.path.starts_with("Prefabs/Obstacles/"))
+                CheckDangerObjects(listing.path, *t, problems);
+        }
     }
     for (const RequiredContent& required : RequiredContentList())
         for (ContentProblem& problem : CheckRequired(required))

@@ -29,11 +29,15 @@ enum class ContentRole {
     GEM,        // course template with the gem's trigger box on its root and no particles
     MARKER,     // course template with a sprite lying flat on the water
     PROP,       // course template
+    SCREEN,     // screen template: its controller on a screen-element root, its animation states
     // Templates with an Environment descriptor on the root: start, finish with a trigger box
     // spanning the format's lanes, stage board; variants of one zone and difficulty share the
     // start and the finish.
     ENVIRONMENT,              // solo and duel races
     SIX_SWIMMER_ENVIRONMENT,  // six-swimmer races
+    // A stage template: StageData on the root naming its gem and trap groups; every child of
+    // the trap group a trap volume, every gem a Gem, every hazard its Danger and tag.
+    STAGE,
 };
 
 struct RequiredContent {

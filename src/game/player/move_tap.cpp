@@ -276,6 +276,7 @@ void MoveTap::Update() {
 }
 
 void MoveTap::GradeTap() {
+    ++gradedTaps_;
     if (SDKController* services = SDKController::Instance())
         services->SendAppEvent("MovementTap", "Tap", pos < GRADE_FAIR ? "Yellow" : "Green");
     if (pos < GRADE_FAIR) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -59,6 +60,10 @@ public:
 
     // The current combo.
     int combo() const { return combo_; }
+    // Taps graded so far (never reset) and the grade of the last one, so the overlay can tell
+    // a new tap from the last and show how it was judged.
+    int32_t gradedTaps() const { return gradedTaps_; }
+    float lastTapGrade() const { return pos; }
 
     void Awake() override;
     void Update() override;
@@ -69,6 +74,8 @@ public:
     float DistanceJudgement() const;
     // Stops swimming where the swimmer stands.
     void StopPlayer();
+    // Shows the danger sign with its sound while a run is in play (move_tap_alert.cpp).
+    void EnableAlert();
 
     // ---- Run lifecycle (move_tap_lifecycle.cpp) ----
     // The start of a run: the jump into the water; taps count from halfway through it.
@@ -191,4 +198,5 @@ private:
 
     bool warnedNoTarget_ = false;
     bool warnedNoController_ = false;
+    int32_t gradedTaps_ = 0;
 };

@@ -14,6 +14,8 @@
 #include "engine/world.h"
 #include "game/core/qe_log.h"
 #include "game/player/move_tap.h"
+#include "game/screens/ui_gameplay.h"
+#include "game/screens/ui_manager.h"
 #include "game/session/game_manager.h"
 #include "game/world/audio_manager.h"
 
@@ -130,6 +132,8 @@ engine::Tween MoveTap::JumpAxis() {
                 Show(self->skyTrail[i], true);
             }
             self->PlayCheer();
+            if (UIManager* ui = UIManager::Instance(); ui && ui->uiGameplay)
+                ui->uiGameplay->JumpingText();
             self->target->Disable();
             *timer = 0.0f;
         })

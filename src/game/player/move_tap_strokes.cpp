@@ -3,11 +3,13 @@
 // and the splashes.
 #include <algorithm>
 
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
 #include "game/core/qe_log.h"
+#include "game/player/finish_line.h"
 #include "game/player/move_tap.h"
 #include "game/player/race_format.h"
 #include "game/session/game_manager.h"
@@ -16,11 +18,14 @@
 
 namespace {
 
-constexpr float BOB_TOP = -0.98f;      // the idle swimmer bobs between these heights
+constexpr float BOB_TOP = -0.98f;  // the idle swimmer bobs between these heights
 constexpr float BOB_BOTTOM = -1.01f;
 constexpr float SPLASH_AHEAD = 0.4f;  // splashes sit this far ahead of the hand or the body
 constexpr float DIVE_SPLASH_SIDE = 0.1f;
 constexpr float SPLASH_LIFETIME = 1.0f;
+// The pool wall counts once it is this close ahead of the swimmer's pivot.
+constexpr float POOL_WALL_CAST_RADIUS = 0.1f;
+constexpr float POOL_WALL_CAST_DISTANCE = 0.2f;
 
 }  // namespace
 
@@ -141,8 +146,7 @@ void MoveTap::SwimAct() {
         target->currDuration -= durationDecrement;
     }
     targetDist = std::clamp(targetDist, targetDistInit, MAX_TARGET_DIST);
-    target->currDuration =
-        std::clamp(target->currDuration, MIN_LEG_DURATION, target->initDuration);
+    target->currDuration = std::clamp(target->currDuration, MIN_LEG_DURATION, target->initDuration);
     CamOffsetUpdate();
 
     fovClamp = std::clamp(fovClamp + 1.0f, 0.0f, MAX_FOV_TARGET);
@@ -170,11 +174,9 @@ void MoveTap::SwimIdle() {
 
 void MoveTap::Sink() {
     const engine::Ref<MoveTap> self = this;
-    engine::tween::MoveY(transform, BOB_TOP, 1.0f)
-        .SetEase(engine::Ease::LINEAR)
-        .OnComplete([self] {
-            if (self) self->Float();
-        });
+    engine::tween::MoveY(transform, BOB_TOP, 1.0f).SetEase(engine::Ease::LINEAR).OnComplete([self] {
+        if (self) self->Float();
+    });
 }
 
 void MoveTap::Float() {
@@ -193,9 +195,13 @@ void MoveTap::Float() {
 bool MoveTap::CheckPoolWall() const {
     const GameManager* session = GameManager::Instance();
     if (!session || session->CurrentZone() != Enums::ZONE::POOL) return false;
-    // The wall is the finish line's volume, found by a short sphere cast ahead once the finish
-    // line component exists; until then no wall stops the swimmer.
-    return false;
+    // The wall is the finish line's volume, just ahead.
+    const engine::PhysicsWorld* physics = gameObject->GetScene().Services().physics;
+    engine::RaycastHit hit;
+    if (!physics || !physics->SphereCast(transform->Position(), POOL_WALL_CAST_RADIUS,
+                                         transform->Forward(), POOL_WALL_CAST_DISTANCE, hit))
+        return false;
+    return hit.collider && hit.collider->gameObject->GetComponentInChildren<FinishLine>();
 }
 
 void MoveTap::StopPlayer() {

@@ -15,6 +15,12 @@
 #include "game/core/chronos.h"
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
+#include "game/screens/saved_state.h"
+#include "game/screens/ui_gameplay.h"
+#include "game/screens/ui_lose.h"
+#include "game/screens/ui_menu.h"
+#include "game/screens/ui_pause.h"
+#include "game/screens/ui_win.h"
 #include "game/services/sdk_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
@@ -30,6 +36,17 @@ namespace {
 // An empty slot (a screen whose template is missing) is skipped rather than dereferenced.
 void Show(const engine::Ref<engine::GameObject>& screen, bool shown) {
     if (screen) screen->SetActive(shown);
+}
+
+// The controller on a screen's root; empty when the screen or its controller is missing.
+template <class T>
+void TakeController(const engine::Ref<engine::GameObject>& screen, engine::Ref<T>& field) {
+    field = screen ? screen->GetComponent<T>() : nullptr;
+}
+
+AdsManager* Adverts() {
+    GameManager* session = GameManager::Instance();
+    return session ? session->adsManager.Get() : nullptr;
 }
 
 }  // namespace
@@ -50,6 +67,17 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("pause", &UIManager::pause)
         .Field("vignette", &UIManager::vignette)
         .Field("firstTutorial", &UIManager::firstTutorial)
+        .Field("uiLoading", &UIManager::uiLoading)
+        .Field("uiGem", &UIManager::uiGem)
+        .Field("uiSkinSelect", &UIManager::uiSkinSelect)
+        .Field("uiDaily", &UIManager::uiDaily)
+        .Field("uiLeaveConf", &UIManager::uiLeaveConf)
+        .Field("uiTransition", &UIManager::uiTransition)
+        .Field("uiMenu", &UIManager::uiMenu)
+        .Field("uiGameplay", &UIManager::uiGameplay)
+        .Field("uiWin", &UIManager::uiWin)
+        .Field("uiLose", &UIManager::uiLose)
+        .Field("uiPause", &UIManager::uiPause)
         .Field("canPressed", &UIManager::canPressed)
         .Field("firstTutor", &UIManager::firstTutor)
         .Field("currState", &UIManager::currState)
@@ -117,9 +145,23 @@ engine::Routine UIManager::Preload() {
                              ". The game goes on without them.");
     }
 
-    // The screens' controllers are taken two per physics step; the controllers land with their
-    // screens, the pacing is kept so the boot's timing does not change when they do.
-    for (int pair = 0; pair < 5; ++pair) co_await engine::NextPhysicsStep();
+    // The screens' controllers, two per physics step.
+    TakeController(mainMenu, uiMenu);
+    TakeController(loadingScreen, uiLoading);
+    co_await engine::NextPhysicsStep();
+    TakeController(gameplay, uiGameplay);
+    TakeController(gem, uiGem);
+    co_await engine::NextPhysicsStep();
+    TakeController(skinSelect, uiSkinSelect);
+    TakeController(daily, uiDaily);
+    co_await engine::NextPhysicsStep();
+    TakeController(win, uiWin);
+    TakeController(leaveConfirm, uiLeaveConf);
+    co_await engine::NextPhysicsStep();
+    TakeController(lose, uiLose);
+    TakeController(transition, uiTransition);
+    co_await engine::NextPhysicsStep();
+    TakeController(pause, uiPause);
 
     // The managers' preloads, one after the other, each hosted by its own manager.
     if (AudioManager* sound = AudioManager::Instance())
@@ -133,12 +175,18 @@ engine::Routine UIManager::Preload() {
         // Behind the world the main camera shows the weather's sky.
         if (world->mainCam) world->mainCam->clearMode = engine::Camera::ClearMode::SKYBOX;
     }
+    // Hosted here: the shop's screen is still inactive.
+    if (uiSkinSelect) co_await StartRoutine(uiSkinSelect->Preload());
 
+    // Silent until the loading screen has faded: building the stage makes no sound.
+    if (AudioManager* sound = AudioManager::Instance(); sound && sound->audioSourceSFX)
+        sound->audioSourceSFX->SetVolume(0.0f);
     UpdateGem();
     // The first stage is built behind the loading screen.
     if (GameManager* session = GameManager::Instance())
         co_await session->StartRoutine(session->StartGame());
 
+    if (uiLoading) uiLoading->FadeAnimation();
     UIState(UISTATE::MENU, 0.34f);
     Show(gem, true);
     canPressed = true;
@@ -155,6 +203,7 @@ engine::Routine UIManager::Preload() {
 void UIManager::UIState(UISTATE state, float duration) {
     canPressed = false;
     if (SDKController* services = SDKController::Instance()) services->HideCPVideo();
+    if (AdsManager* ads = Adverts()) ads->ShowBanner();
     engine::Ref<UIManager> self = this;
     Quarvel::Chronos::WaitOnRealtimeSecond(
         [self, state] {
@@ -171,6 +220,9 @@ void UIManager::EnterState(UISTATE state) {
             if (GameManager* session = GameManager::Instance(); session && session->saveData)
                 StartRoutine(session->saveData->RestoreRoutine());
             if (SDKController* services = SDKController::Instance()) services->ShowCPVideo();
+            // A new run may offer a revive again.
+            if (uiLose) uiLose->isRevived = false;
+            if (uiMenu) uiMenu->EnableUIMenu();
             Show(leaveConfirm, false);
             Show(skinSelect, false);
             Show(mainMenu, true);
@@ -181,6 +233,7 @@ void UIManager::EnterState(UISTATE state) {
             Show(pause, false);
             break;
         case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->EnableUIGameplay();
             Show(mainMenu, false);
             Show(gameplay, true);
             Show(lose, false);
@@ -189,23 +242,29 @@ void UIManager::EnterState(UISTATE state) {
             Show(leaveConfirm, true);
             break;
         case UISTATE::SKIN_SELECTION:
+            if (uiSkinSelect) uiSkinSelect->EnableUISkinSelection();
             Show(mainMenu, false);
             Show(gameplay, false);
             Show(skinSelect, true);
             break;
         case UISTATE::WIN:
             time.timeScale = 1.0f;
+            if (AdsManager* ads = Adverts()) ads->HideBanner();
+            if (uiWin) uiWin->EnableUIWin();
             Show(gameplay, false);
             Show(win, true);
             Show(pause, false);
             break;
         case UISTATE::LOSE:
             time.timeScale = 1.0f;
+            if (AdsManager* ads = Adverts()) ads->HideBanner();
+            if (uiLose) uiLose->EnableUILose();
             Show(gameplay, false);
             Show(lose, true);
             Show(pause, false);
             break;
         case UISTATE::DAILY:
+            if (uiDaily) uiDaily->EnableUIDaily();
             Show(daily, true);
             break;
         case UISTATE::PAUSE:
@@ -247,10 +306,36 @@ void UIManager::OnBackKey() {
         case UISTATE::MENU:
             UIState(UISTATE::LEAVE, 0.0f);
             break;
+        case UISTATE::LEAVE:
+            if (uiLeaveConf) uiLeaveConf->Decline();
+            break;
+        case UISTATE::SKIN_SELECTION:
+            if (uiSkinSelect) uiSkinSelect->BackMenu();
+            break;
+        case UISTATE::DAILY:
+            if (uiDaily) uiDaily->BackMenu();
+            break;
+        case UISTATE::INGAME:
+            if (uiGameplay) uiGameplay->Pause();
+            break;
+        case UISTATE::WIN:
+            if (uiWin) uiWin->NextStage(false);
+            break;
+        case UISTATE::LOSE:
+            if (uiLose) uiLose->Retry();
+            break;
+        case UISTATE::PAUSE:
+            if (uiPause) uiPause->Resume();
+            break;
         default:
             // Every other screen answers the back key through its own controller.
             break;
     }
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+    // Pause does nothing while the input gate is closed; nothing happens on resuming.
+    if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
 }
 
 // ---- Tutorial, forwarding --------------------------------------------------------------------
@@ -272,13 +357,42 @@ void UIManager::FirstTutorial(bool act) {
     Show(firstTutorial, act);
 }
 
-void UIManager::StartTransition() { Show(transition, true); }
+void UIManager::StartTransition() {
+    Show(transition, true);
+    if (uiTransition) uiTransition->StartTransition();
+}
 
-void UIManager::UpdateGem() {}
-void UIManager::UpdateGemBuySkin() {}
-void UIManager::UpdateGemIncreasing(int) {}
-void UIManager::DieReason(Enums::OBSTACLE) {}
-void UIManager::DailyTimer(const std::string&) {}
-void UIManager::UpdateDaily() {}
-void UIManager::ResetDaily() {}
-void UIManager::UpdateUIMenu() {}
+namespace {
+
+// The counter's number, shown without the reward animation.
+void ShowGemCount(const engine::Ref<UIGem>& counter, int count) {
+    if (counter && counter->gemText) counter->gemText->text = std::to_string(count);
+}
+
+}  // namespace
+
+void UIManager::UpdateGem() {
+    if (const SaveData* save = screens::Saved()) ShowGemCount(uiGem, save->Gem());
+}
+void UIManager::UpdateGemBuySkin() {
+    if (const SaveData* save = screens::Saved())
+        ShowGemCount(uiGem, save->Gem() - UISkinSelection::Price(save->UnlockedSkin()));
+}
+void UIManager::UpdateGemIncreasing(int gemAmount) {
+    if (uiGem) uiGem->UpdateGem(gemAmount);
+}
+void UIManager::DieReason(Enums::OBSTACLE obs) {
+    if (uiLose) uiLose->DieReason(obs);
+}
+void UIManager::DailyTimer(const std::string& value) {
+    if (uiDaily && uiDaily->timer) uiDaily->timer->text = value;
+}
+void UIManager::UpdateDaily() {
+    if (uiDaily) uiDaily->EnableUIDaily();
+}
+void UIManager::ResetDaily() {
+    if (uiDaily) uiDaily->ResetDaily();
+}
+void UIManager::UpdateUIMenu() {
+    if (uiMenu) uiMenu->EnableUIMenu();
+}

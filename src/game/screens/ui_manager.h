@@ -11,6 +11,18 @@
 #include "engine/scene/object.h"
 #include "game/core/enums.h"
 #include "game/core/singleton_component.h"
+#include "game/screens/ui_daily.h"
+#include "game/screens/ui_gem.h"
+#include "game/screens/ui_leave_confirmation.h"
+#include "game/screens/ui_loading.h"
+#include "game/screens/ui_skin_selection.h"
+#include "game/screens/ui_transition.h"
+
+class UIMenu;
+class UIGameplay;
+class UIPause;
+class UIWin;
+class UILose;
 
 class UIManager : public SingletonComponent<UIManager> {
     TL_COMPONENT(UIManager)
@@ -33,6 +45,22 @@ public:
     engine::Ref<engine::GameObject> pause;
     engine::Ref<engine::GameObject> vignette;
     engine::Ref<engine::GameObject> firstTutorial;  // first-run tap overlay
+
+    // The screens' controllers, taken from the screens' roots by the boot; empty like their
+    // screen when a template is missing.
+    engine::Ref<UILoading> uiLoading;
+    engine::Ref<UIGem> uiGem;
+    engine::Ref<UISkinSelection> uiSkinSelect;
+    engine::Ref<UIDaily> uiDaily;
+    engine::Ref<UILeaveConfirmation> uiLeaveConf;
+    engine::Ref<UITransition> uiTransition;
+    // The screens' controllers, taken from their roots by the boot; empty for a screen
+    // without one.
+    engine::Ref<UIMenu> uiMenu;
+    engine::Ref<UIGameplay> uiGameplay;
+    engine::Ref<UIWin> uiWin;
+    engine::Ref<UILose> uiLose;
+    engine::Ref<UIPause> uiPause;
 
     // Input gate: every button handler and the back key do nothing while it is false. Closed
     // from creation until the end of the boot, and between a UIState request and its entry.
@@ -68,8 +96,7 @@ public:
 
     void StartTransition();
 
-    // Forwarding to the screens that show these. Each screen's controller lands with its
-    // screen; until then there is nothing to reach and these do nothing.
+    // Forwarding to the screens that show these; nothing happens while a screen is missing.
     void UpdateGem();
     void UpdateGemBuySkin();
     void UpdateGemIncreasing(int gemAmount);
@@ -81,6 +108,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Sent to the background during play: the pause screen opens.
+    void OnApplicationPause(bool paused) override;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 

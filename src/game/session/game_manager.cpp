@@ -44,7 +44,8 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Field("currentZone", &GameManager::currentZone)
         .Field("currentDiff", &GameManager::currentDiff)
         .Field("gemOnStage", &GameManager::gemOnStage)
-        .Field("saveData", &GameManager::saveData);
+        .Field("saveData", &GameManager::saveData)
+        .Field("adsManager", &GameManager::adsManager);
 }
 
 void GameManager::Start() {

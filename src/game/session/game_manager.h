@@ -5,6 +5,7 @@
 #include "engine/routine/routine.h"
 #include "game/core/enums.h"
 #include "game/core/singleton_component.h"
+#include "game/services/ads_manager.h"
 #include "game/session/save_data.h"
 
 class GameManager : public SingletonComponent<GameManager> {
@@ -28,6 +29,8 @@ public:
     // The saved player state; when the scene leaves it empty, Preload finds or adds it on
     // this object.
     engine::Ref<SaveData> saveData;
+    // The only way to adverts; may be empty (a scene without them).
+    engine::Ref<AdsManager> adsManager;
 
     Enums::ZONE CurrentZone() const { return currentZone; }
     // Also stores the zone under "Zone".

@@ -10,6 +10,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/enums.h"
+#include "game/player/traps.h"
+#include "game/world/gem.h"
 
 class StageData : public engine::Component {
     TL_COMPONENT(StageData)
@@ -25,6 +27,12 @@ public:
     Enums::DIFFICULTY stageDiff = Enums::DIFFICULTY::EASY;
     // The gem objects, filled by Preload; empty until then (and for a stage without gems).
     std::vector<engine::Ref<engine::GameObject>> gems;
+    // The gems' controllers, reset each time the stage is shown or hidden. Preload fills it
+    // from the gem objects when the template leaves it empty.
+    std::vector<engine::Ref<Gem>> gemData;
+    // One per child of trapParent, filled by Preload; a child without Traps leaves its slot
+    // empty.
+    std::vector<engine::Ref<Traps>> traps;
 
     // Gathers the gems and traps, one physics step per three children so a stage full of them
     // is spread over frames while the previous stage is played.
@@ -35,4 +43,7 @@ public:
     void DisableStage();
 
     static void Reflect(engine::TypeBuilder<StageData>& t);
+
+private:
+    void ResetGems();
 };

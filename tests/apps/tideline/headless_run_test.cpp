@@ -1,9 +1,5 @@
 // `tideline --headless` as a separate process, the way scripts and CI run it: exit codes, limits,
 // the checked-in smoke script, and byte-identical output for the same seed, clock and script.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,37 +13,22 @@
 
 #include "../../../apps/tideline/headless_run.h"
 #include "../../engine/store/temp_folder.h"
-
-extern char** environ;
+#include "run_tideline.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string SMOKE_SCRIPT = std::string(TIDELINE_TEST_DATA_DIR) + "/scripts/smoke.tl";
+const std::string SCREENS_SCRIPT = std::string(TIDELINE_TEST_DATA_DIR) + "/scripts/screens.tl";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tltest::ReadAll;
 
 std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
-}
-
-// A cross build's programs run only through the emulator that CMake runs the tests with: the
-// kernel cannot start an ARM64 binary on the build machine by itself (no binfmt handler), and
-// the child would just exit 127. Empty for a native build.
-std::vector<std::string> EmulatorPrefix() {
-    std::vector<std::string> words;
-    std::istringstream line(TIDELINE_BINARY_EMULATOR);
-    for (std::string word; line >> word;) words.push_back(word);
-    return words;
 }
 
 class HeadlessRunTest : public ::testing::Test {
@@ -65,34 +46,9 @@ protected:
     int Run(const std::string& name, const std::vector<std::string>& arguments) {
         const fs::path data = Dir() / (name + "-data");
         fs::create_directories(data);
-        std::vector<std::string> args = EmulatorPrefix();
-        args.insert(args.end(), {TIDELINE_BINARY, "--headless", "--data-dir", data.string()});
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        const std::string out = (Dir() / (name + ".out")).string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return -1;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status)) {
-            ADD_FAILURE() << name << " did not exit normally:\n" << ReadAll(out);
-            return -1;
-        }
-        output = ReadAll(out);
-        return WEXITSTATUS(status);
+        return tltest::RunTideline(args, Dir() / (name + ".out"), output);
     }
 
     // A table row: the arguments, the script (when not null) and a trace; the exit code.
@@ -132,6 +88,19 @@ TEST_F(HeadlessRunTest, SmokeScriptRunsEveryCommandToTheEnd) {
     EXPECT_EQ(lines.back()["ok"], true);
     EXPECT_EQ(lines.back()["frame"], 30 + 1 + 30 + 5);
     EXPECT_FALSE(nlohmann::json::parse(ReadAll(dump), nullptr, false).is_discarded());
+}
+
+// A script reaches the screens' widgets by path: play, pause, resume, the back key, home.
+TEST_F(HeadlessRunTest, ScreensScriptPressesItsWayThroughPlayPauseAndHome) {
+    fs::path trace;
+    ASSERT_EQ(RunWithTrace("screens", {"--script", SCREENS_SCRIPT}, nullptr, trace), 0) << output;
+    const auto lines = ReadTrace(trace);
+    int presses = 0;
+    for (const auto& line : lines)
+        presses += line["event"] == "command" && line["command"] == "press";
+    EXPECT_EQ(presses, 4);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["ok"], true);
 }
 
 // The reports of a run reach events.jsonl by its end, in the run's own time; switched off,
@@ -198,6 +167,12 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
         {"negative-time-scale", {}, "time-scale -1\n"},
         {"nan-wait", {}, "wait-seconds nan\n"},
         {"unknown-command", {}, "wait-frames 3\nfly 2\n"},
+        {"grade-out-of-range", {}, "wait-frames 3\ntap-at-grade 1.5\n"},
+        {"grade-timeout-zero", {}, "tap-at-grade 0.8 0\n"},
+        {"unknown-skill", {}, "bot expert\n"},
+        {"after-the-bot", {}, "bot good\nwait-frames 3\n"},
+        {"race-stage-zero", {"race", "0"}, nullptr},
+        {"race-without-stage", {"race"}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,15 @@ TEST(MaterialTest, DefaultsFollowTheShader) {
     const auto glow = engine::ParseMaterial(
         Json::parse(R"({"kind": "material", "shader": "particle", "blend": "additive"})"), error);
     EXPECT_EQ(glow->blend, engine::BlendMode::ADDITIVE);
+    EXPECT_EQ(glow->particleShape, engine::ParticleShape::SOFT_DISC);
+    EXPECT_FLOAT_EQ(glow->particleEdge, 0.0f);
+    const auto glint = engine::ParseMaterial(
+        Json::parse(
+            R"({"kind": "material", "shader": "particle", "particleShape": "star", "particleEdge": 0.6})"),
+        error);
+    ASSERT_TRUE(glint) << error;
+    EXPECT_EQ(glint->particleShape, engine::ParticleShape::STAR);
+    EXPECT_FLOAT_EQ(glint->particleEdge, 0.6f);
 }
 
 TEST(MaterialTest, FaultsNameTheirJsonPath) {
@@ -96,6 +105,12 @@ TEST(MaterialTest, FaultsNameTheirJsonPath) {
         {R"({"kind": "material", "shader": "sky", "sky": {"moon": "yes"}})",
          "/sky/moon: expected true or false"},
         {R"({"kind": "material", "shader": "unlit", "sky": {}})", "/sky: only for shader \"sky\""},
+        {R"({"kind": "material", "shader": "particle", "particleShape": "heart"})",
+         "/particleShape: \"heart\" is not one of \"disc\", \"square\""},
+        {R"({"kind": "material", "shader": "particle", "particleEdge": 1.5})",
+         "/particleEdge: expected a number from 0 to 1"},
+        {R"({"kind": "material", "particleEdge": 0.5})",
+         "/particleEdge: only for shader \"particle\""},
     };
     for (const Case& c : cases) {
         std::string error;

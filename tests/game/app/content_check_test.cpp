@@ -167,20 +167,33 @@ TEST_F(BrokenContentTest, ReportsAGameSceneTheBootWouldTripOver) {
                                   "UIManager.canvas names no object with a Canvas"}));
 }
 
-// The course templates stages copy in: a hazard the swimmer would pass through or not die on,
-// a shark the traps could not play, a gem whose box or sparkle the gem's start would change.
+// The course templates stages copy in: a hazard the swimmer would pass through, not die on or
+// die on for the wrong reason, a shark the traps could not play, a gem whose box or sparkle the
+// gem's start would change or that nothing collects; and a hazard copied into a stage.
 TEST_F(BrokenContentTest, ReportsCourseTemplatesStagesCouldNotUse) {
     Write("Prefabs/Obstacles/Anchor", R"({"kind": "template", "name": "Anchor",
-      "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 1, 0.3]}}]})");
+      "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 1, 0.3]}},
+        {"type": "Danger", "fields": {"obstacleType": 1}}]})");
     Write("Prefabs/Obstacles/Boat", R"({"kind": "template", "name": "Boat", "tag": "Danger",
+      "components": [{"type": "Danger", "fields": {"obstacleType": 5}}],
       "children": [{"name": "Hull", "components": [
         {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 0.5, 3]}}]}]})");
     Write("Prefabs/Obstacles/Buoy", R"({"kind": "template", "name": "Buoy", "tag": "Obstacles",
       "components": [
-        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 0, 0.8]}}]})");
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 0, 0.8]}},
+        {"type": "Danger", "fields": {"obstacleType": 3}}]})");
     Write("Prefabs/Obstacles/JetSki", R"({"kind": "template", "name": "JetSki", "tag": "Danger",
       "components": [
-        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 1, 2]}}]})");
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 1, 2]}},
+        {"type": "Danger", "fields": {"obstacleType": 5}}]})");
+    // Would lose with the anchor's reason.
+    Write("Prefabs/Obstacles/Diver", R"({"kind": "template", "name": "Diver", "tag": "Danger",
+      "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.5, 0.4, 2.3]}},
+        {"type": "Danger", "fields": {"obstacleType": 1}}]})");
+    // A stage's own copy of a hazard, untagged and without its box.
+    Write("Prefabs/Stage/Stage1", R"({"kind": "template", "name": "Stage1",
+      "children": [{"name": "Rock", "components": [{"type": "Danger"}]}]})");
     Write("Animations/SharkBroken", R"({"kind": "controller",
       "states": [{"name": "Armature_shark_movement"}]})");
     Write("Prefabs/Obstacles/Shark", R"({"kind": "template", "name": "Shark", "tag": "Danger",
@@ -200,15 +213,52 @@ TEST_F(BrokenContentTest, ReportsCourseTemplatesStagesCouldNotUse) {
         {"Prefabs/Obstacles/Boat", {"expected a trigger BoxCollider on its root"}},
         {"Prefabs/Obstacles/Buoy", {"has a trigger box with no volume"}},
         {"Prefabs/Obstacles/JetSki", {}},
-        {"Prefabs/Obstacles/Diver", {"missing"}},
+        {"Prefabs/Obstacles/Diver", {"Danger's obstacleType is ANCHOR, expected SWIMMER"}},
         {"Prefabs/Obstacles/Shark",
-         {"controller \"Animations/SharkBroken\" has no state \"Armature_Shark_jump\""}},
+         {"controller \"Animations/SharkBroken\" has no state \"Armature_Shark_jump\"",
+          "has no Danger on its root"}},
         {"Prefabs/Gem/Gem",
          {"expected its box centred on the root with sides of 0.4, as the gem sets it when it "
           "starts",
-          "carries particles; the gem adds its sparkle when it starts"}},
+          "carries particles; the gem adds its sparkle when it starts", "has no Gem on its root"}},
+        {"Prefabs/Stage/Stage1",
+         {"Rock: Danger on an object tagged \"Untagged\"; the swimmer dies only on \"Danger\" or "
+          "\"Obstacles\"",
+          "Rock: Danger without a BoxCollider beside it", "has no StageData on its root"}},
         {"Prefabs/Obstacles/LandingMarker",
          {"expected a flat SpriteRenderer (it lies on the water)"}},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
+}
+
+// Stages the stage manager would gather wrongly: a missing group, a gem that is never taken, a
+// trap group child that is no trap, a trap that plays nothing, hazards without their kind.
+TEST_F(BrokenContentTest, ReportsStagesWithoutTheirGroupsTrapsOrHazardKinds) {
+    Write("Prefabs/Stage/Stage2", R"({"kind": "template", "name": "Stage2",
+      "components": [{"type": "StageData", "fields": {"gemParent": "Gems"}}],
+      "children": [{"name": "Gems", "children": [
+        {"name": "Gem1", "components": [{"type": "Gem"}, {"type": "BoxCollider"}]},
+        {"name": "Pebble"}]}]})");
+    Write("Prefabs/Stage/Stage3", R"({"kind": "template", "name": "Stage3",
+      "components": [{"type": "StageData",
+        "fields": {"gemParent": "Gems", "trapParent": "Traps", "stageDiff": 2}}],
+      "children": [{"name": "Gems"}, {"name": "Traps", "children": [
+        {"name": "Trap1", "components": [{"type": "Traps", "fields": {"trapType": 0}}],
+         "children": [{"name": "Anchor", "tag": "Danger", "components": [
+           {"type": "BoxCollider"}, {"type": "Danger", "fields": {"obstacleType": 1}}]}]},
+        {"name": "Trap2", "components": [{"type": "Traps", "fields": {"trapType": 6}}]},
+        {"name": "Sign", "children": [{"name": "Rock", "tag": "Obstacles"}]},
+        {"name": "Trap4", "components": [{"type": "Traps"}], "children": [
+          {"name": "Ghost", "tag": "Danger", "components": [
+            {"type": "BoxCollider"}, {"type": "Danger"}]}]}]}]})");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Prefabs/Stage/Stage2", {"StageData names no trapParent", "gem \"Pebble\" has no Gem"}},
+        {"Prefabs/Stage/Stage3",
+         {"trap \"Trap2\" is a SHARK2, which plays nothing", "trap \"Sign\" has no Traps",
+          "hazard \"Rock\" is tagged \"Obstacles\" but has no Danger",
+          "hazard \"Ghost\" reports no obstacle kind"}},
+        {"Prefabs/Stage/Stage4", {"missing"}},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(MessagesFor(path), expected) << path;
 }
@@ -223,8 +273,8 @@ std::string Environment(double finishX, const char* boxSize) {
         {"name": "Spawn", "position": [0, 0.21, 0]},
         {"name": "Finish", "position": [)") +
            std::to_string(finishX) + R"(, 0.21, 0],
-         "components": [{"type": "BoxCollider", "fields": {"isTrigger": true,
-           "center": [0, 0.79, 2], "size": )" +
+         "components": [{"type": "FinishLine"}, {"type": "BoxCollider", "fields": {
+           "isTrigger": true, "center": [0, 0.79, 2], "size": )" +
            boxSize + R"(}}]},
         {"name": "Board", "components": [{"type": "TextMesh"}]},
         {"name": "Lamps"}]})";
@@ -252,7 +302,8 @@ TEST_F(BrokenContentTest, EnvironmentsNeedTheirCourseBoardAndFinishTrigger) {
           "must share the course"}},
         {"EnvironmentPoolEasy3", {"has no Environment on its root"}},
         {"EnvironmentRiverHard2",
-         {"Environment names no stageText", "the finishLine object has no trigger BoxCollider"}},
+         {"Environment names no stageText", "the finishLine object has no FinishLine",
+          "the finishLine object has no trigger BoxCollider"}},
         {"EnvironmentOceanEasy6People1",
          {"the finish trigger misses a racer at (-240, -1.45, -0.7)"}},
         {"EnvironmentOceanEasy1", {"the finish trigger misses a racer at (-240, -1.45, -0.35)"}},

@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> WithFixtures() {
-    std::vector<fs::path> folders = {testenv::StageFixtures(), testenv::ScreenFixtures()};
-    for (const fs::path& shipped : testenv::GameTestEnv::ShippedFolders())
-        folders.push_back(shipped);
-    return folders;
-}
+std::vector<fs::path> WithFixtures() { return testenv::StageAndScreenFixturesOverShipped(); }
 
 TEST(GameBootTest, TheSceneObjectsAreRootsNamedAsTheGameExpects) {
     testenv::GameTestEnv env{WithFixtures()};

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "game/screens/ui_gameplay.h"
+#include "game/world/particle_manager.h"
 #include "swim_fixture.h"
 
 namespace {
@@ -101,6 +103,27 @@ TEST_F(JumpTest, JumpAtTheDrawnComboChargesRisesGlidesAndLands) {
     const float landing = grade * 1.0f * 1.5f;
     EXPECT_NEAR(Where().x, start.x - 3.2f * d - 6.0f * d - 1.5f * landing, 1e-3f);
     EXPECT_FALSE(Flag("dive"));
+}
+
+// The rise puts one of the four praises on the gameplay overlay.
+TEST_F(JumpTest, TheRiseShowsAJumpPraiseOnTheOverlay) {
+    world.scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+    game.ui->uiGameplay = game.ui->gameplay->AddComponent<UIGameplay>();
+    const auto praises = [&] {
+        int count = 0;
+        for (const engine::Transform* child : game.ui->gameplay->transform.Children())
+            for (const char* name :
+                 {"Amazing_Jump", "Perfect_Jump", "Fantastic_Jump", "Marvelous_Jump"})
+                count += child->Owner().Name() == name;
+        return count;
+    };
+    ReachDive(1);
+    ASSERT_TRUE(RiseTo(0.9f));
+    Tap();
+    ASSERT_TRUE(RunUntil([&] { return Flag("onSky"); }, 40));
+    EXPECT_EQ(praises(), 0);  // the effect appears a frame after its request
+    world.Steps(2);
+    EXPECT_EQ(praises(), 1);
 }
 
 TEST_F(JumpTest, GoodTapInTheAirLandsIntoTheDiveAndArmsTheNextJump) {

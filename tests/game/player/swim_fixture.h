@@ -71,6 +71,15 @@ protected:
     void PrepareStage(int stage) {
         game.stages->CurrentStage(stage);
         game.session->ResetGame();
+        // The swim tests measure strokes on an empty lane: the shipped stage's gems and traps
+        // would be taken or set off along the way, and its course's finish would stop a long
+        // swim at the pool wall. Course tests bring their own stages.
+        if (!keepStages) {
+            for (const engine::Ref<engine::GameObject>& copy : game.stages->_stage)
+                if (copy) copy->SetActive(false);
+            game.resources->_DespawnEnvironment();
+            game.resources->Despawn6PeopleEnvironment();
+        }
         target = swimmer->GetComponentInChildren<Target>(true);
         ASSERT_NE(target, nullptr);
         game.resources->SpawnPlayer(1, engine::Vec3(0.0f, -1.0f, 0.0f),
@@ -182,6 +191,7 @@ protected:
     }
 
     testenv::GameTestEnv env{Folders()};
+    bool keepStages = false;  // leave the stage shown at boot in the lane
     engine::World world;
     engine::AutomationDriver driver{world};
     testenv::GameScene game;

@@ -75,6 +75,58 @@ TEST_F(StageDataTest, AStageWithoutGemsGoesStraightToItsTraps) {
     data->EnableStage();  // nothing to show, and no failure
 }
 
+// The session fixture's trap group children carry no Traps: their slots stay empty and arming
+// the stage passes over them.
+TEST_F(StageDataTest, TrapChildrenWithoutTrapsLeaveEmptySlots) {
+    StageData* data = Copy("Prefabs/Stage/Stage1");
+    ASSERT_NE(data, nullptr);
+    Gather(data);
+    ASSERT_EQ(data->traps.size(), 2u);
+    for (const auto& trap : data->traps) EXPECT_FALSE(trap);
+    EXPECT_TRUE(data->gemData.empty());  // its gems have no controller
+    data->EnableStage();
+    data->DisableStage();
+}
+
+// Showing a stage again after a run that took two gems: every gem is active at once and pops
+// in from nothing with the others.
+TEST_F(StageDataTest, EnableStagePopsEveryGemInTakenOrNot) {
+    StageData* data = Copy("Prefabs/Stage/Stage1");
+    ASSERT_NE(data, nullptr);
+    Gather(data);
+    data->gems[2]->SetActive(false);
+    data->gems[5]->SetActive(false);
+    data->gems[5]->transform.SetLocalScale(engine::Vec3(0.0f));
+    data->EnableStage();
+    for (const auto& gem : data->gems) {
+        EXPECT_TRUE(gem->ActiveSelf()) << gem->Name();
+        EXPECT_EQ(gem->transform.LocalScale(), engine::Vec3(0.0f)) << gem->Name();
+    }
+    world.Steps(12);
+    for (const auto& gem : data->gems)
+        EXPECT_EQ(gem->transform.LocalScale(), engine::Vec3(1.0f)) << gem->Name();
+}
+
+// A course stage: one trap controller per child of the group, in order, and the gems'
+// controllers beside their objects.
+TEST_F(StageDataTest, GathersTheTrapControllersAndTheGemControllers) {
+    engine::Assets().UseFolders({testenv::Fixture("game/player/fixtures/course/content")});
+    StageData* traps = Copy("Prefabs/Stage/Stage1");
+    StageData* gems = Copy("Prefabs/Stage/Stage3");
+    ASSERT_NE(traps, nullptr);
+    ASSERT_NE(gems, nullptr);
+    Gather(traps);
+    Gather(gems);
+    ASSERT_EQ(traps->traps.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(traps->traps[i]) << i;
+        EXPECT_EQ(traps->traps[i]->gameObject, &traps->trapParent->transform.GetChild(i)->Owner());
+        EXPECT_EQ(static_cast<int>(traps->traps[i]->trapType), i);
+    }
+    ASSERT_EQ(gems->gemData.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gems->gemData[i]->gameObject, gems->gems[i].Get());
+}
+
 TEST_F(StageDataTest, DisableStageBringsBackTakenGems) {
     StageData* data = Copy("Prefabs/Stage/Stage1");
     ASSERT_NE(data, nullptr);

@@ -19,6 +19,7 @@
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/app/game_boot.h"
+#include "game/player/finish_line.h"
 #include "game/player/move_tap.h"
 #include "game/world/environment.h"
 #include "game/world/resource_manager.h"
@@ -237,6 +238,10 @@ TEST_F(RivalTest, RivalsFinishInTheRangeOfTheirClassAndInItsOrder) {
     };
     const float finish = Finish().x;
     ASSERT_NEAR(Spawn().x - finish, 300.0f, 1e-3f);
+    // Every rival's time is measured: the first one over the line must not end the race.
+    FinishLine* line = OnShow().finishLine->GetComponent<FinishLine>();
+    ASSERT_NE(line, nullptr);
+    line->SetEnabled(false);
     StartRace();
     std::vector<double> reached(5, -1.0);
     while (RaceSeconds() < 150.0 && std::count(reached.begin(), reached.end(), -1.0) > 0) {
@@ -358,6 +363,8 @@ TEST_F(RivalTest, TheNextStagePutsRivalsBackAndTheyJumpInAgain) {
     Boot(15);
     EnemyMovement* rival = resources->_enemyMove.Get();
     OnShow().finishLine->AddComponent<FinishRecorder>();
+    // The rival swims on past the line; the race ends by the test's own FinishGame below.
+    OnShow().finishLine->GetComponent<FinishLine>()->SetEnabled(false);
     StartRace();
     const float finish = Finish().x;
     while (At(rival).x > finish - 2.0f && RaceSeconds() < 120.0) world.Step();

@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../game_test_env.h"
+#include "engine/assets/asset_database.h"
 #include "engine/platform/log.h"
+#include "engine/render/light.h"
 #include "engine/render/material_asset.h"
 #include "engine/store/prefs.h"
 #include "engine/world.h"
@@ -418,6 +421,32 @@ TEST(WorldSceneTest, TheShippedSceneFillsTheWorldResources) {
     EXPECT_EQ(world.renderSettings.skybox.Path(), "Skybox/SkyBoxSunny");
     EXPECT_EQ(world.renderSettings.fogColor, rm->fogColors[0]);
     EXPECT_EQ(rm->mainLight->color, Const::LIGHT_COLOR[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped skies against the weather lights the game sets: each sky's sun or moon sits
+// where its light comes from, so highlights and shadows agree with what the sky shows.
+TEST(ShippedSkiesTest, EachSkysSunSitsWhereItsWeathersLightComesFrom) {
+    engine::Assets().ResetFolders();
+    engine::World world;
+    auto* rm = world.scene.CreateObject("Resources")->AddComponent<ResourceManager>();
+    rm->mainLight = world.scene.CreateObject("Sun")->AddComponent<engine::Light>();
+    for (const WEATHER w :
+         {WEATHER::SUNNY, WEATHER::EVENING, WEATHER::NIGHT, WEATHER::RAIN, WEATHER::FOG}) {
+        SCOPED_TRACE(ResourceManager::SBSkybox(w));
+        rm->ChangeWeather(w);
+        const auto sky = engine::LoadMaterialAsset(std::string(Const::WEATHER_PATH) +
+                                                   ResourceManager::SBSkybox(w));
+        ASSERT_TRUE(sky);
+        const engine::Vec3 towardsLight = -glm::normalize(rm->mainLight->Direction());
+        // Within a degree: a sun's disc is a few degrees across.
+        EXPECT_GT(glm::dot(towardsLight, glm::normalize(sky->sky.sunDirection)),
+                  std::cos(1.0f * engine::DEG_TO_RAD));
+    }
+    engine::Assets().ResetFolders();
 }
 
 }  // namespace

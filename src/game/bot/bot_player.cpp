@@ -1,0 +1,153 @@
+// The bot's timing on the indicator and its rule for hazards.
+#include "game/bot/bot_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+// A fall of the indicator's root by more than this in one sample is a restart, not the top.
+constexpr float RESTART_DROP = 0.3f;
+// Weight of the newest sample in the smoothed speed (about half a second at 30 frames).
+constexpr float SPEED_SMOOTHING = 0.07f;
+}  // namespace
+
+BotPlayer::BotPlayer(const BotSkill& skill, uint64_t seed) : skill_(skill), random_(seed) {}
+
+float BotPlayer::Normal() {
+    // Box-Muller on the engine's random source, so the noise is the same on every platform.
+    const float u1 = std::max(random_.Value(), 1.0e-7f);
+    const float u2 = random_.Value();
+    return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+void BotPlayer::PlanCycle() {
+    const float noise = skill_.tapNoise * std::clamp(Normal(), -3.0f, 3.0f);
+    aim_ = noise;
+    skip_ = skill_.missChance > 0.0f && random_.Value() < skill_.missChance;
+    planned_ = true;
+}
+
+bool BotPlayer::Track(const BotView& view, float& phase, float& halfFrame) {
+    if (!view.tap.read) {
+        lastRoot_ = -1.0f;
+        rate_ = 0.0f;
+        planned_ = false;
+        return false;
+    }
+    const float root = std::sqrt(std::max(view.tap.grade, 0.0f));
+    const float step = static_cast<float>(view.time - lastTime_);
+    frozen_ = lastRoot_ >= 0.0f && step <= 0.0f;
+    if (lastRoot_ < 0.0f || step <= 0.0f) {
+        if (lastRoot_ < 0.0f) {
+            rising_ = true;
+            rate_ = 0.0f;
+        }
+        lastRoot_ = root;
+        lastTime_ = view.time;
+        if (!planned_) PlanCycle();
+        return false;
+    }
+    const float change = root - lastRoot_;
+    if (change > 0.0f) {
+        if (!rising_) PlanCycle();  // a new rise after a fall: the next cycle
+        rising_ = true;
+        rate_ = change / step;
+    } else if (change < 0.0f) {
+        if (rising_ && -change > RESTART_DROP) {
+            // Back at the bottom without our tap (a combo break restarted it): a new cycle.
+            rising_ = true;
+            rate_ = 0.0f;
+            PlanCycle();
+        } else {
+            rising_ = false;
+            rate_ = -change / step;
+        }
+    }
+    lastRoot_ = root;
+    lastTime_ = view.time;
+    lastStep_ = step;
+    if (rate_ <= 0.0f) return false;
+    phase = (rising_ ? -1.0f : 1.0f) * (1.0f - root) / rate_;
+    halfFrame = 0.5f * step;
+    return true;
+}
+
+bool BotPlayer::Hold(const BotView& view) {
+    // The swimmer's own pace, as the screen shows it moving.
+    if (swimmerSeen_ && lastStep_ > 0.0f) {
+        const float pace = (lastSwimmer_.x - view.swimmer.x) / lastStep_;
+        speed_ += SPEED_SMOOTHING * (std::max(pace, 0.0f) - speed_);
+    }
+    swimmerSeen_ = view.swimmerFound;
+    lastSwimmer_ = view.swimmer;
+    const float reach =
+        std::min(std::max(speed_ * REACH_SECONDS, MIN_REACH) + REACH_MARGIN, MAX_REACH);
+
+    bool danger = false;
+    for (const Sighting& hazard : view.hazards) {
+        auto [it, first] = seen_.try_emplace(hazard.id);
+        Seen& seen = it->second;
+        if (first) {
+            seen.since = view.time;
+            seen.noticed = skill_.noticeChance >= 1.0f || random_.Value() < skill_.noticeChance;
+        } else if (lastStep_ > 0.0f) {
+            seen.velocity = (hazard.position - seen.last) / lastStep_;
+        }
+        seen.last = hazard.position;
+        if (!seen.noticed || view.time - seen.since < skill_.reaction) continue;
+        const float ahead = view.swimmer.x - hazard.position.x;  // the course runs along -x
+        if (ahead < -BEHIND || ahead > reach) continue;
+        const float now = std::abs(hazard.position.z - view.swimmer.z);
+        const float soon =
+            std::abs(hazard.position.z + seen.velocity.z * LOOK_SECONDS - view.swimmer.z);
+        if (std::min(now, soon) < LANE_HALF_WIDTH) danger = true;
+    }
+
+    if (view.alertShown) {
+        if (alertSince_ < 0.0) alertSince_ = view.time;
+        const double shown = view.time - alertSince_;
+        if (shown >= skill_.reaction && shown < skill_.reaction + skill_.alertHold) danger = true;
+    } else {
+        alertSince_ = -1.0;
+    }
+
+    if (!danger) {
+        holdSince_ = -1.0;
+        return false;
+    }
+    if (holdSince_ < 0.0) holdSince_ = view.time;
+    return view.time - holdSince_ < MAX_HOLD;
+}
+
+bool BotPlayer::Decide(const BotView& view) {
+    float phase = 0.0f;
+    float halfFrame = 0.0f;
+    const bool timed = Track(view, phase, halfFrame);
+    const bool hold = Hold(view);
+    // Time stands still with the indicator up: the first-run hint, which waits for a tap.
+    if (frozen_) {
+        frozen_ = false;
+        ++taps_;
+        planned_ = false;
+        lastRoot_ = -1.0f;
+        return true;
+    }
+    if (!timed || skip_) return false;
+    if (phase < aim_ - halfFrame) return false;
+    if (phase > aim_ + std::max(halfFrame, LATE_LIMIT)) {
+        skip_ = true;  // gone by: wait for the next rise
+        return false;
+    }
+    if (hold) {
+        ++heldFrames_;
+        return false;
+    }
+    ++taps_;
+    planned_ = false;
+    lastRoot_ = -1.0f;  // the tap restarts the indicator
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// The bot on a real swimmer: its skills' timing shows in the combo, runs repeat by seed, and
+// only hazards it can see in its lane hold its taps.
+#include "game/bot/bot_player.h"
+
+#include <gtest/gtest.h>
+
+#include "../player/swim_fixture.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/bot/bot_race.h"
+#include "game/bot/bot_vision.h"
+
+namespace {
+
+struct Play {
+    int bestCombo = 0;
+    int breaks = 0;  // times the combo fell
+    int taps = 0;
+    int held = 0;
+    std::vector<uint64_t> tapFrames;
+};
+
+class BotPlayerTest : public swimtest::SwimTest {
+protected:
+    // The bot's loop as PlayRace runs it, watching the combo on the way.
+    Play PlayFor(double seconds, const game::BotSkill& skill, uint64_t seed) {
+        game::BotPlayer bot(skill, seed);
+        game::BotVision eyes;
+        game::BotView view;
+        Play play;
+        int last = Combo();
+        const int frames = static_cast<int>(seconds * 30);
+        for (int i = 0; i < frames; ++i) {
+            eyes.Look(world, view);
+            if (bot.Decide(view)) {
+                play.tapFrames.push_back(world.time.frameCount);
+                driver.KeyTap();
+            } else {
+                driver.RunFrames(1);
+            }
+            if (Combo() < last) ++play.breaks;
+            last = Combo();
+            play.bestCombo = std::max(play.bestCombo, last);
+        }
+        play.taps = bot.Taps();
+        play.held = bot.HeldFrames();
+        return play;
+    }
+    static game::BotSkill Skill(const char* name) { return *game::FindBotSkill(name); }
+};
+
+// Twenty seconds take the swimmer through dives and jumps, whose landing keeps the combo only
+// with a good tap in the air.
+TEST_F(BotPlayerTest, PerfectKeepsTheComboRisingThroughDivesAndJumps) {
+    StartRun();
+    const Play play = PlayFor(20.0, Skill("perfect"), 1);
+    EXPECT_EQ(play.breaks, 0);
+    EXPECT_GE(play.bestCombo, 12);
+    EXPECT_EQ(Combo(), play.bestCombo);
+}
+
+TEST_F(BotPlayerTest, PoorBreaksTheComboAgainAndAgain) {
+    StartRun();
+    const Play poor = PlayFor(30.0, Skill("poor"), 1);
+    PrepareStage(1);
+    StartRun();
+    const Play perfect = PlayFor(30.0, Skill("perfect"), 1);
+    EXPECT_GE(poor.breaks, 4);
+    EXPECT_LT(poor.bestCombo, perfect.bestCombo / 2);
+    EXPECT_GT(poor.taps, 15);
+}
+
+TEST_F(BotPlayerTest, GoodClimbsMostOfTheWayWithFewBreaks) {
+    StartRun();
+    const Play play = PlayFor(20.0, Skill("good"), 1);
+    EXPECT_LE(play.breaks, 2);
+    EXPECT_GE(play.bestCombo, 10);
+}
+
+TEST_F(BotPlayerTest, TheSameSeedTapsInTheSameFramesAndAnotherSeedDoesNot) {
+    StartRun();
+    const Play first = PlayFor(8.0, Skill("poor"), 7);
+    PrepareStage(1);
+    StartRun();
+    const Play again = PlayFor(8.0, Skill("poor"), 7);
+    PrepareStage(1);
+    StartRun();
+    const Play other = PlayFor(8.0, Skill("poor"), 8);
+    std::vector<uint64_t> a, b, c;
+    for (uint64_t f : first.tapFrames) a.push_back(f - first.tapFrames.front());
+    for (uint64_t f : again.tapFrames) b.push_back(f - again.tapFrames.front());
+    for (uint64_t f : other.tapFrames) c.push_back(f - other.tapFrames.front());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+// A hazard 3 units ahead, placed where each case puts it; the bot sees it only through the
+// camera.
+TEST_F(BotPlayerTest, OnlyAHazardInViewAndInTheLaneAheadHoldsTheTaps) {
+    const struct {
+        const char* name;
+        engine::Vec3 offset;  // from the swimmer
+        bool turnCameraAway;
+        bool drawn;
+        bool holds;
+    } cases[] = {
+        {"in the lane ahead", {-3.0f, 0.0f, 0.0f}, false, true, true},
+        {"beside the lane", {-3.0f, 0.0f, 4.0f}, false, true, false},
+        {"far ahead, beyond the next strokes", {-60.0f, 0.0f, 0.0f}, false, true, false},
+        {"ahead but out of the camera's view", {-3.0f, 0.0f, 0.0f}, true, true, false},
+        {"ahead but a volume with nothing drawn", {-3.0f, 0.0f, 0.0f}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareStage(1);
+        StartRun();
+        engine::GameObject* hazard = world.scene.CreateObject("Anchor");
+        hazard->SetTag("Obstacles");
+        if (c.drawn)
+            world.scene.CreateObject("Fluke", &hazard->transform)
+                ->AddComponent<engine::MeshRenderer>();
+        hazard->transform.SetPosition(Where() + c.offset);
+        if (c.turnCameraAway) {
+            follow->isEnabled = false;
+            cameraObject->transform.SetEulerAngles({0.0f, 90.0f, 0.0f});  // facing +x, behind
+        }
+        const Play play = PlayFor(3.0, Skill("perfect"), 1);
+        EXPECT_EQ(play.held > 0, c.holds) << play.held;
+        EXPECT_EQ(play.taps == 0, c.holds) << play.taps;
+        world.scene.Destroy(hazard);
+        world.Step();
+        cameraObject->transform.SetEulerAngles({31.215f, -108.68f, 0.0f});
+    }
+}
+
+}  // namespace

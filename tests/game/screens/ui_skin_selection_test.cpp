@@ -1,0 +1,155 @@
+// The skin shop on the booted game: buying with enough and too few gems, the slowing draw, the
+// looks, and a selection or purchase that survives a restart.
+#include "game/screens/ui_skin_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "booted_game.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+using Enums::UISTATE;
+
+const std::string SHOP = "Canvas/SkinSelection/Panel/";
+
+class SkinShopTest : public testenv::BootedGame {
+protected:
+    UISkinSelection* Shop() const { return ui->uiSkinSelect.Get(); }
+    std::string SkinPath(int i) const { return SHOP + "Inventory/Skin" + std::to_string(i); }
+    std::string SpriteOf(int i) const { return Get<engine::Image>(SkinPath(i))->spritePath; }
+    std::string Counter() const { return ui->uiGem->gemText->text; }
+    int OwnedCount() const {
+        int owned = 0;
+        for (int i = 0; i < Const::MAX_SKIN; ++i) owned += save->character.Get(i) ? 1 : 0;
+        return owned;
+    }
+};
+
+TEST_F(SkinShopTest, BuyingWithEnoughGemsPaysAtOnceThenDrawsAndUnlocksOneSkin) {
+    engine::Prefs().SetInt("Gem", 150);
+    Boot();
+    ASSERT_NE(Shop(), nullptr);
+    Open(UISTATE::SKIN_SELECTION);
+    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "150");
+    ASSERT_TRUE(driver->Press(SHOP + "Buy"));
+    EXPECT_EQ(Counter(), "0");  // the balance after payment, before the draw ends
+    EXPECT_FALSE(ui->canPressed);
+    EXPECT_FALSE(Shop()->changeSkin);
+
+    // The back key and a second press are ignored while the highlight runs.
+    driver->Back();
+    world->Step();
+    Shop()->BuySkin();
+    EXPECT_EQ(ui->currState, UISTATE::SKIN_SELECTION);
+
+    const double pressedAt = world->time.time;
+    ASSERT_TRUE(RunUntil([&] { return ui->canPressed; }, 10.0));
+    // 13 to 19 steps: the waits 1/(n-1) ... 1/2, 1, then a second before the reveal.
+    const double drawn = world->time.time - pressedAt;
+    EXPECT_GE(drawn, 4.0);
+    EXPECT_LE(drawn, 5.2);
+
+    EXPECT_EQ(save->Gem(), 0);
+    EXPECT_EQ(engine::Prefs().GetInt("Gem", -1), 0);
+    EXPECT_EQ(save->UnlockedSkin(), 2);
+    EXPECT_EQ(OwnedCount(), 2);
+    EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);  // next price 450
+    EXPECT_EQ(Shop()->lockedSkin.size(), 6u);
+    int bought = -1;
+    for (int i = 1; i < Const::MAX_SKIN; ++i)
+        if (save->character.Get(i)) bought = i;
+    ASSERT_GT(bought, 0);
+    EXPECT_EQ(engine::Prefs().GetInt("c" + std::to_string(bought + 1), 0), 1);
+    EXPECT_EQ(SpriteOf(bought), "Sprites/UI/SkinCard");
+    EXPECT_TRUE(Get<engine::Toggle>(SkinPath(bought))->interactable);
+    EXPECT_TRUE(Find(SkinPath(bought) + "/Unlock")->ActiveSelf());
+    // The purchase does not select it.
+    EXPECT_EQ(save->SelectedSkin(), 0);
+
+    // Killed now, the purchase is kept.
+    KillAndBootAgain();
+    EXPECT_TRUE(save->character.Get(bought));
+    EXPECT_EQ(save->UnlockedSkin(), 2);
+    EXPECT_EQ(Shop()->lockedSkin.size(), 6u);
+    EXPECT_EQ(SpriteOf(bought), "Sprites/UI/SkinCard");
+}
+
+TEST_F(SkinShopTest, TooFewGemsKeepTheBuyButtonOffAndPayNothing) {
+    engine::Prefs().SetInt("Gem", 449);
+    engine::Prefs().SetInt("UnlockedSkin", 2);
+    engine::Prefs().SetInt("c4", 1);
+    Boot();
+    Open(UISTATE::SKIN_SELECTION);
+    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "450");
+    EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);
+    EXPECT_FALSE(driver->Press(SHOP + "Buy"));
+    Shop()->BuySkin();  // even a call past the disabled button
+    world->Steps(30);
+    EXPECT_EQ(save->Gem(), 449);
+    EXPECT_EQ(Counter(), "449");
+    EXPECT_TRUE(ui->canPressed);
+    EXPECT_EQ(OwnedCount(), 2);
+}
+
+// With every skin owned there is nothing to draw: the button stays off and says so.
+TEST_F(SkinShopTest, AllSkinsOwnedNeverStartsADraw) {
+    for (int i = 1; i <= Const::MAX_SKIN; ++i) engine::Prefs().SetInt("c" + std::to_string(i), 1);
+    engine::Prefs().SetInt("UnlockedSkin", 8);
+    engine::Prefs().SetInt("Gem", 99999);
+    Boot();
+    Open(UISTATE::SKIN_SELECTION);
+    EXPECT_TRUE(Shop()->lockedSkin.empty());
+    EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);
+    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "ALL OWNED");
+    Shop()->BuySkin();
+    world->Steps(10);
+    EXPECT_TRUE(ui->canPressed);
+    EXPECT_EQ(save->Gem(), 99999);
+}
+
+TEST_F(SkinShopTest, SelectingAnOwnedSkinStoresItSwapsTheLooksAndSurvivesARestart) {
+    engine::Prefs().SetInt("c3", 1);
+    engine::Prefs().SetInt("UnlockedSkin", 2);
+    Boot();
+    EXPECT_EQ(SpriteOf(0), "Sprites/UI/SkinSelected");
+    EXPECT_EQ(SpriteOf(2), "Sprites/UI/SkinCard");
+    EXPECT_EQ(SpriteOf(1), "Sprites/UI/SkinLocked");
+    Open(UISTATE::SKIN_SELECTION);
+    EXPECT_FALSE(driver->Press(SkinPath(1)));  // locked: not pressable
+    ASSERT_TRUE(driver->Press(SkinPath(2)));
+    EXPECT_EQ(save->SelectedSkin(), 2);
+    EXPECT_EQ(engine::Prefs().GetInt("SelectedSkin", -1), 2);
+    EXPECT_EQ(save->CurrentSkin(), 3);  // the character the next run plays, numbered from 1
+    EXPECT_EQ(SpriteOf(2), "Sprites/UI/SkinSelected");
+    EXPECT_EQ(SpriteOf(0), "Sprites/UI/SkinCard");
+
+    // Back to the menu through the back key, then a restart.
+    driver->Back();
+    ASSERT_TRUE(RunUntil([&] { return AtMenu(); }, 2.0));
+    EXPECT_FALSE(ui->skinSelect->ActiveSelf());
+    KillAndBootAgain();
+    EXPECT_EQ(save->SelectedSkin(), 2);
+    EXPECT_TRUE(Get<engine::Toggle>(SkinPath(2))->IsOn());
+    EXPECT_FALSE(Get<engine::Toggle>(SkinPath(0))->IsOn());
+    EXPECT_EQ(SpriteOf(2), "Sprites/UI/SkinSelected");
+    EXPECT_EQ(SpriteOf(0), "Sprites/UI/SkinCard");
+}
+
+// Five cells a row, whatever the panel's width; the side rounds halves to even.
+TEST_F(SkinShopTest, TheGridHasFiveSquareCellsARow) {
+    Boot();
+    Open(UISTATE::SKIN_SELECTION);
+    EXPECT_EQ(Shop()->inventoryGrid->cellSize, engine::Vec2(180.0f, 180.0f));
+    const engine::UiRect first = Get<engine::RectLayout>(SkinPath(0))->Rect();
+    const engine::UiRect fifth = Get<engine::RectLayout>(SkinPath(4))->Rect();
+    const engine::UiRect sixth = Get<engine::RectLayout>(SkinPath(5))->Rect();
+    EXPECT_NEAR(fifth.y, first.y, 0.5f);
+    EXPECT_LT(sixth.y, first.y);
+}
+
+}  // namespace

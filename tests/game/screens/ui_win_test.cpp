@@ -1,0 +1,97 @@
+// The win screen: the zone progress for the finished stage's place in its section, and the
+// claims with the way back to the menu.
+#include "game/screens/ui_win.h"
+
+#include <gtest/gtest.h>
+
+#include "screen_scenario.h"
+
+namespace {
+
+using Enums::UISTATE;
+
+class WinScenario : public screentest::ScreenScenario {
+protected:
+    // Plays stage `stage` and wins it; the win screen is open and usable.
+    void Win(int stage) {
+        stages->CurrentStage(stage);
+        StartRun();
+        session->FinishGame(true, Enums::OBSTACLE::NONE);
+        ASSERT_TRUE(RunUntilState(UISTATE::WIN));
+    }
+    int DoneMarkers() const {
+        int done = 0;
+        for (const engine::Ref<engine::Image>& marker : ui->uiWin->progress)
+            done += marker->spritePath == ui->uiWin->changeProgress[1];
+        return done;
+    }
+};
+
+TEST_F(WinScenario, TheZoneProgressFollowsTheFinishedStagesPlaceInItsSection) {
+    struct Case {
+        int finished;
+        int markers;
+        const char* text;
+    };
+    for (const Case& c : {Case{7, 2, "Zone 40%"}, Case{1, 1, "Zone 20%"}, Case{4, 4, "Zone 80%"},
+                          Case{5, 5, "Zone 100%"}, Case{10, 5, "Zone 100%"}}) {
+        SCOPED_TRACE(c.finished);
+        session->saveData->Theme(3);
+        Win(c.finished);
+        EXPECT_TRUE(ui->win->ActiveSelf());
+        EXPECT_FALSE(ui->gameplay->ActiveSelf());
+        EXPECT_EQ(TextAt("Win/Panel/Zone/ZoneProgressText"), c.text);
+        EXPECT_EQ(DoneMarkers(), c.markers);
+        // The level texts show the level played; a completed section then raises it.
+        EXPECT_EQ(TextAt("Win/Panel/Zone/CurrentLevel/Text"), "3");
+        EXPECT_EQ(TextAt("Win/Panel/Zone/NextZoneLevel/Text"), "4");
+        EXPECT_EQ(session->saveData->Theme(), c.markers == 5 ? 4 : 3);
+        ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+        ASSERT_TRUE(RunUntilState(UISTATE::MENU));
+    }
+}
+
+TEST_F(WinScenario, APlainClaimReturnsToTheMenuOnceAndRaisesTheNextAdvertOffer) {
+    Win(2);
+    EXPECT_EQ(TextAt("Win/Panel/ClaimRewardAds/RewardText"), "100");
+    EXPECT_EQ(ui->uiWin->claimAdsImg->spritePath, "Sprites/UI/AdButton");
+    ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+    EXPECT_FALSE(ui->canPressed);
+    // The second press and the back key find the gate closed: nothing is claimed twice.
+    EXPECT_TRUE(Press("Win/Panel/ClaimReward"));
+    driver.Back();
+    RunSeconds(1.9);
+    EXPECT_EQ(ui->currState, UISTATE::WIN);
+    EXPECT_FALSE(ui->canPressed);
+    ASSERT_TRUE(RunUntilState(UISTATE::MENU, 0.5));
+    EXPECT_FALSE(ui->win->ActiveSelf());
+    EXPECT_TRUE(ui->mainMenu->ActiveSelf());
+
+    Win(3);
+    EXPECT_EQ(TextAt("Win/Panel/ClaimRewardAds/RewardText"), "150");
+    EXPECT_EQ(ui->uiWin->claimAdsImg->spritePath, "Sprites/UI/AdButtonBonus");
+}
+
+TEST_F(WinScenario, TheBackKeyClaimsThePlainReward) {
+    Win(2);
+    driver.Back();
+    world.Step();
+    EXPECT_FALSE(ui->canPressed);
+    EXPECT_FALSE(ui->uiWin->claimAds);
+    ASSERT_TRUE(RunUntilState(UISTATE::MENU, 2.5));
+}
+
+// With no rewarded advert to show, the advert claim must not leave the screen stuck.
+TEST_F(WinScenario, AnAdvertClaimWithNoAdvertCountsAsCancelled) {
+    Win(2);
+    EXPECT_FALSE(ui->uiWin->claimRewardAds->interactable);
+    ui->uiWin->NextStage(true);
+    EXPECT_TRUE(ui->canPressed);
+    RunSeconds(3.0);
+    EXPECT_EQ(ui->currState, UISTATE::WIN);
+    EXPECT_TRUE(ui->uiWin->claimAds);  // the offer is unchanged
+    ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+    ASSERT_TRUE(RunUntilState(UISTATE::MENU));
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""Writes the shop, daily, gem, loading, transition and quit screens, the skin buttons, the
+house adverts, their sprites and their animation controllers into content/.
+
+Run from the repository root: python3 tools/uigen/uigen.py. The output is checked in; change
+this file and run it again rather than editing the JSON by hand.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# Palette (content/ART_DIRECTION.md, "Screens" and "Screens: shop, daily, loading").
+NAVY = "#0d2a4a"  # Ink
+PANEL = "#0d2a4ae0"
+NAVY_DEEP = "#0d2a4a"
+DIM = "#0d2a4a99"
+REWARD = "#2fbf4f"
+TURQUOISE = "#35c8d8"
+TILE = "#e8f8fa"
+SUN = "#ffd21f"
+GEM = "#ff6ad2"
+GEM_LIGHT = "#ffc4ee"
+WHITE = "#ffffff"
+INK = "#0d2a4a"
+GREY = "#8fa3b8"
+
+SUITS = {
+    "SuitRed": "#e8332a", "SuitYellow": "#ffd21f", "SuitBlue": "#1f6fe0", "SuitGreen": "#2fbf4f",
+}
+
+
+def material_colour(path):
+    with open(os.path.join(CONTENT, path + ".json")) as f:
+        return json.load(f)["color"]
+
+
+# ---- building blocks -------------------------------------------------------------------------
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "fields": {
+        "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def image(colour, sprite=None, raycast=False, **extra):
+    fields = {"color": colour, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, colour=WHITE, bold=True, align=4):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": colour,
+                                       "alignment": align, "bold": bold}}
+
+
+def node(name, components, children=(), active=True, **placement):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    n.update(placement)
+    n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def button(name, layout, colour, label, label_size=56, label_colour=INK, sprite="Sprites/UI/Key",
+           children=(), **fields):
+    b = {"type": "Button", "fields": {"transition": 1}}
+    b["fields"].update(fields)
+    return node(name, [layout, image(colour, sprite, raycast=True, type=1), b],
+                [node("Label", [stretch(), text(label, label_size, label_colour)])] + list(children))
+
+
+def gem_icon(name, layout, active=True):
+    # A cut gem: a rounded pink stone with a lighter table near its top.
+    return node(name, [layout], [
+        node("Facet", [stretch(), image(GEM, "Sprites/UI/GemCut")]),
+        node("Shine", [rect(size=(0, 0), amin=(0.3, 0.45), amax=(0.7, 0.8)),
+                       image(GEM_LIGHT, "Sprites/UI/GemCut")]),
+    ], active=active)
+
+
+def template(name, components, children):
+    return {"kind": "template", "name": name, "components": components, "children": children}
+
+
+def screen_root(name, extra_components, children, animator=None):
+    comps = [stretch(), {"type": "CanvasGroup"}]
+    if animator:
+        # In real time, so a screen opened while the game is paused still animates.
+        comps.append({"type": "Animator", "fields": {"controllerPath": animator, "updateMode": 1}})
+    return template(name, comps + extra_components, children)
+
+
+def write(path, doc):
+    full = os.path.join(CONTENT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
+# ---- sprites ---------------------------------------------------------------------------------
+
+SPRITES = {
+    "Sprites/UI/Sheet": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 48,
+                         "border": [48, 48, 48, 48]},
+    "Sprites/UI/Key": {"shape": "roundedRect", "size": [200, 120], "cornerRadius": 56,
+                          "border": [56, 56, 56, 56]},
+    "Sprites/UI/Capsule": {"shape": "roundedRect", "size": [400, 100], "cornerRadius": 50},
+    # The three looks of a skin button and the draw's highlight: a locked skin is a hollow
+    # porthole, an owned one a filled card, so the two differ in shape and brightness.
+    "Sprites/UI/SkinLocked": {"shape": "ring", "size": [128, 128], "thickness": 8},
+    "Sprites/UI/SkinCard": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 40},
+    "Sprites/UI/SkinCardPressed": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 64},
+    "Sprites/UI/SkinSelected": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 24},
+    "Sprites/UI/SkinHighlight": {"shape": "circle", "size": [128, 128]},
+    "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
+    "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
+}
+
+
+def write_sprites():
+    for path, body in SPRITES.items():
+        write(path, dict({"kind": "sprite"}, **body))
+
+
+# ---- animation controllers -------------------------------------------------------------------
+
+def clip(length, curves, loop=False):
+    return {"length": length, "loop": loop, "curves": curves}
+
+
+def curve(prop, keys, path="", interpolation="smooth"):
+    return {"path": path, "property": prop, "interpolation": interpolation,
+            "keys": [[t, v] for t, v in keys]}
+
+
+def open_close(close_state, close_length, hidden_at):
+    """A screen that pops in when shown and fades out when closed. The close clip outlasts the
+    screen's hiding by a little, so the way back to "Open" plays when the screen is next shown."""
+    return {
+        "kind": "controller", "parameters": [],
+        "clips": {
+            "open": clip(0.25, [curve("alpha", [(0, 0), (0.2, 1)]),
+                                curve("scale", [(0, [0.92, 0.92, 1]), (0.25, [1, 1, 1])])]),
+            "close": clip(close_length, [curve("alpha", [(0, 1), (hidden_at, 0)]),
+                                         curve("scale", [(0, [1, 1, 1]), (hidden_at, [0.92, 0.92, 1])])]),
+        },
+        "states": [{"name": "Open", "clip": "open"}, {"name": close_state, "clip": "close"}],
+        "defaultState": "Open",
+        "transitions": [{"from": close_state, "to": "Open", "exitTime": 1.0, "duration": 0.0}],
+    }
+
+
+def write_controllers():
+    write("Animations/UI/SkinSelection", open_close("CloseSkinSelection", 0.45, 0.3))
+    write("Animations/UI/Daily", open_close("CloseDaily", 0.45, 0.3))
+    write("Animations/UI/LeaveConfirmation", open_close("LeaveConfirmationClose", 0.4, 0.25))
+    write("Animations/UI/Loading", {
+        "kind": "controller", "parameters": [],
+        "clips": {
+            "idle": clip(1.0, [curve("alpha", [(0, 1), (1, 1)])], loop=True),
+            "close": clip(0.5, [curve("alpha", [(0, 1), (0.45, 0)])]),
+        },
+        "states": [{"name": "Idle", "clip": "idle"}, {"name": "LoadingClose", "clip": "close"}],
+        "defaultState": "Idle", "transitions": [],
+    })
+    # The ring that bursts from a skin when it is bought, once.
+    write("Animations/UI/SkinUnlock", {
+        "kind": "controller", "parameters": [],
+        "clips": {"burst": clip(0.8, [curve("scale", [(0, [0.6, 0.6, 1]), (0.8, [1.5, 1.5, 1])]),
+                                      curve("color", [(0, [1, 0.82, 0.12, 1]), (0.8, [1, 0.82, 0.12, 0])])])},
+        "states": [{"name": "Burst", "clip": "burst"}], "defaultState": "Burst", "transitions": [],
+    })
+    # Today's slot breathes; the others stand still.
+    write("Animations/UI/DailyToday", {
+        "kind": "controller", "parameters": [],
+        "clips": {"pulse": clip(1.2, [curve("scale", [(0, [1, 1, 1]), (0.6, [1.06, 1.06, 1]),
+                                                      (1.2, [1, 1, 1])])], loop=True)},
+        "states": [{"name": "Pulse", "clip": "pulse"}], "defaultState": "Pulse", "transitions": [],
+    })
+    write("Animations/UI/DailyDay", {
+        "kind": "controller", "parameters": [],
+        "clips": {"still": clip(1.0, [curve("scale", [(0, [1, 1, 1]), (1, [1, 1, 1])])], loop=True)},
+        "states": [{"name": "Still", "clip": "still"}], "defaultState": "Still", "transitions": [],
+    })
+
+
+# ---- skin buttons ----------------------------------------------------------------------------
+
+def character_icon(number):
+    """The character of skin `number` (1-based) drawn flat: suit, head, cap and goggles in the
+    colours of its 3D template."""
+    with open(os.path.join(CONTENT, "Prefabs/Character/Character%d.json" % number)) as f:
+        tree = json.load(f)
+    mats = {}
+
+    def walk(n):
+        for c in n.get("components", []):
+            if c["type"] == "MeshRenderer" and "material" in c.get("fields", {}):
+                mats[n["name"]] = c["fields"]["material"]
+        for ch in n.get("children", []):
+            walk(ch)
+    walk(tree)
+    suit = material_colour(mats["Body"])
+    skin = material_colour(mats["Head"])
+    cap = material_colour(mats["Cap"])
+    parts = [
+        node("Suit", [rect((0.5, 0.12), pos=(0, 0), size=(78, 104), pivot=(0.5, 0)),
+                      image(suit, "Sprites/Pill")]),
+        node("Cap", [rect((0.5, 0.62), pos=(0, 10), size=(76, 76)), image(cap, "Sprites/Circle")]),
+        node("Head", [rect((0.5, 0.62), pos=(0, -4), size=(68, 68)), image(skin, "Sprites/Circle")]),
+        node("Goggles", [rect((0.5, 0.62), pos=(0, -2), size=(64, 16)), image("#1d2430", "Sprites/UI/Capsule")]),
+    ]
+    if "Badge" in mats:
+        parts.append(node("Badge", [rect((0.5, 0.3), size=(24, 24)),
+                                    image(material_colour(mats["Badge"]), "Sprites/Circle")]))
+    return node("Character", [stretch()], parts)
+
+
+def skin_button(i):
+    return template("Skin%d" % i, [
+        rect((0, 1), size=(180, 180), pivot=(0.5, 0.5)),
+        image(TILE, "Sprites/UI/SkinCard", raycast=True),
+        {"type": "Toggle", "fields": {"transition": 2, "graphic": "Check", "isOn": False}},
+        {"type": "SkinButton", "fields": {"skinID": i, "selectedSkinToggle": "", "particle": "Unlock"}},
+    ], [
+        character_icon(i + 1),
+        node("Check", [stretch(-6), image(SUN, "Sprites/UI/Frame")]),
+        node("Unlock", [stretch(-30), image(SUN, "Sprites/Ring"),
+                        {"type": "Animator", "fields": {"controllerPath": "Animations/UI/SkinUnlock", "updateMode": 1}}],
+             active=False),
+    ])
+
+
+def look(name, sprite, pressed):
+    # No disabled sprite: a locked skin's toggle is disabled, and the draw's highlight must show
+    # through it on the button's own image.
+    return {"name": name, "spriteState": {"pressed": pressed}, "unpressedButton": sprite}
+
+
+def skin_selection():
+    return screen_root("SkinSelection", [{"type": "UISkinSelection", "fields": {
+        "backMenu": "Panel/Back", "buySkin": "Panel/Buy", "watchAds": "Panel/WatchAds",
+        "toggleGroup": "Panel/Inventory", "buyGemText": "Panel/Buy/Price",
+        "inventoryGrid": "Panel/Inventory", "inventoryPanel": "Panel/Inventory",
+        "spriteButtonChange": [
+            look("Locked", "Sprites/UI/SkinLocked", "Sprites/UI/SkinLocked"),
+            look("Unlocked", "Sprites/UI/SkinCard", "Sprites/UI/SkinCardPressed"),
+            look("Selected", "Sprites/UI/SkinSelected", "Sprites/UI/SkinCardPressed"),
+        ],
+        "selectedLockedSkin": "Sprites/UI/SkinHighlight",
+        # The menu's skin button moved the camera by the opposite amount.
+        "camOffset": [2.2, -0.4, 1.6],
+    }}], [
+        node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
+                       image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
+            node("Title", [rect((0.5, 1), pos=(0, -70), size=(800, 90)), text("SKINS", 120, WHITE)]),
+            button("Back", rect((0, 1), pos=(120, -70), size=(180, 96)), TILE, "BACK", 48),
+            node("Inventory", [rect((0.5, 1), pos=(0, -150), size=(900, 420), pivot=(0.5, 1)),
+                               {"type": "GridLayout", "fields": {
+                                   "cellSize": [180, 180], "spacing": [0, 24],
+                                   "constraint": 1, "constraintCount": 5, "childAlignment": 1}},
+                               {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}]),
+            button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
+                node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
+                                 text("UNLOCK A RANDOM SKIN", 34, WHITE)]),
+                gem_icon("Gem", rect((0.5, 0.5), pos=(-110, 0), size=(56, 56))),
+                node("Price", [rect((0.5, 0.5), pos=(40, 0), size=(240, 100)),
+                               text("150", 64, INK)]),
+            ]),
+            # Present for the screen's controller, which never wires it: kept hidden so no
+            # player presses a button that does nothing.
+            node("WatchAds", [rect((1, 0), pos=(-130, 90), size=(180, 110)),
+                              image(TURQUOISE, "Sprites/UI/Key", raycast=True, type=1),
+                              {"type": "Button", "fields": {"transition": 1}}],
+                 [node("Label", [stretch(), text("+GEMS", 36, INK)])], active=False),
+        ]),
+    ], animator="Animations/UI/SkinSelection")
+
+
+# ---- daily -----------------------------------------------------------------------------------
+
+DAILY_GEMS = [50, 80, 100, 150, 250]
+
+
+def daily_slot(k):
+    x = (k - 2) * 186
+    return node("Day%d" % (k + 1), [rect((0.5, 0.5), pos=(x, 40), size=(170, 300)),
+                                    {"type": "Animator", "fields": {
+                                        "controllerPath": "Animations/UI/DailyDay", "updateMode": 1}}], [
+        node("Claim", [stretch(), image(TILE, "Sprites/UI/Sheet", raycast=True, type=1),
+                       {"type": "Button", "fields": {"transition": 1}}], [
+            node("DayText", [rect((0.5, 1), pos=(0, -40), size=(170, 60)),
+                             text("Day %d" % (k + 1), 36, INK)]),
+            gem_icon("Gem", rect((0.5, 0.5), pos=(0, 10), size=(64, 64))),
+            node("Amount", [rect((0.5, 0), pos=(0, 50), size=(170, 60)),
+                            text("+%d" % DAILY_GEMS[k], 40, INK)]),
+        ]),
+        node("Claimed", [stretch(), image(NAVY, "Sprites/UI/Sheet", type=1)], [
+            node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
+            node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 32, SUN)]),
+        ], active=False),
+        node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring")],
+             active=False),
+    ])
+
+
+def daily():
+    slots = [daily_slot(k) for k in range(5)]
+    details = []
+    for k in range(5):
+        base = "Panel/Day%d/" % (k + 1)
+        details.append({"name": "Day %d" % (k + 1), "dayID": k + 1, "claim": base + "Claim",
+                        "currentDay": False, "claimed": base + "Claimed",
+                        "claimParticle": base + "ClaimParticle",
+                        "dayText": base + "Claim/DayText", "gem": DAILY_GEMS[k]})
+    return screen_root("Daily", [{"type": "UIDaily", "fields": {
+        "dailyAnim": ["Panel/Day%d" % (k + 1) for k in range(5)],
+        "currentDayPanel": "Animations/UI/DailyToday", "dayPanel": "Animations/UI/DailyDay",
+        "rewardDetail": details, "backMenu": "Panel/Back", "timer": "Panel/Timer"}}], [
+        node("Backdrop", [stretch(), image(DIM, raycast=True)]),
+        node("Panel", [rect((0.5, 0.5), pos=(0, 60), size=(1010, 820)),
+                       image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)],
+             [node("Title", [rect((0.5, 1), pos=(0, -90), size=(960, 110)),
+                             text("DAILY REWARD", 88, WHITE)])] + slots + [
+                 node("Timer", [rect((0.5, 0), pos=(0, 200), size=(960, 70)),
+                                text("NEXT CHEST IN: 00:00:00", 44, SUN)]),
+                 button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 110)), TILE, "BACK", 44),
+             ]),
+    ], animator="Animations/UI/Daily")
+
+
+# ---- gem counter -----------------------------------------------------------------------------
+
+def gem():
+    flying = [gem_icon("Gem%d" % j, rect((0.5, 0.5), pos=(0.5, 0.5), size=(64, 64)))
+              for j in range(10)]
+    return screen_root("Gem", [{"type": "UIGem", "fields": {
+        "gemText": "Counter/Count", "gemReceived": "Received", "gemGO": "Counter/Icon",
+        "gems": ["Received/Gem%d" % j for j in range(10)]}}], [
+        node("Counter", [rect((1, 1), pos=(-40, -150), size=(300, 96), pivot=(1, 0.5)),
+                         image(PANEL, "Sprites/UI/Capsule")], [
+            gem_icon("Icon", rect((0, 0.5), pos=(56, 0), size=(60, 60))),
+            node("Count", [rect((0, 0.5), pos=(110, 0), size=(180, 90), pivot=(0, 0.5)),
+                           text("0", 56, WHITE, align=3)]),
+        ]),
+        node("Received", [rect((0.5, 0.5), size=(10, 10))], flying, active=False),
+    ])
+
+
+# ---- loading, transition, quit dialog --------------------------------------------------------
+
+def loading():
+    return screen_root("Loading", [{"type": "UILoading", "fields": {"loading": "Loading"}}], [
+        node("Water", [stretch(), image(TURQUOISE, raycast=True)]),
+        node("Deep", [rect((0, 0), (1, 0.45), size=(0, 0)), image("#1a9fb8")]),
+        node("Title", [rect((0.5, 0.6), size=(1000, 200)), text("TIDELINE", 150, WHITE)]),
+        node("Wave", [rect((0.5, 0.52), size=(520, 28)), image(WHITE, "Sprites/UI/Capsule")]),
+        node("Loading", [rect((0.5, 0.3), size=(700, 100)), text("LOADING", 64, WHITE)]),
+    ], animator="Animations/UI/Loading")
+
+
+def transition():
+    return template("Transition", [stretch(), {"type": "UITransition", "fields": {
+        "background": "Background"}}], [
+        # Starts clear; it blocks presses while it covers the screen.
+        node("Background", [stretch(), image(NAVY_DEEP + "00", raycast=True)]),
+    ])
+
+
+def leave_confirmation():
+    return screen_root("LeaveConfirmation", [{"type": "UILeaveConfirmation", "fields": {
+        "accept": "Dialog/Yes", "decline": "Dialog/No"}}], [
+        node("Backdrop", [stretch(), image(DIM, raycast=True)]),
+        node("Dialog", [rect((0.5, 0.5), size=(860, 560)),
+                        image(NAVY, "Sprites/UI/Sheet", raycast=True, type=1)], [
+            node("Question", [rect((0.5, 1), pos=(0, -120), size=(820, 100)),
+                              text("LEAVE THE GAME?", 72, WHITE)]),
+            node("Note", [rect((0.5, 1), pos=(0, -220), size=(800, 70)),
+                          text("Your progress is saved.", 48, TILE, bold=False)]),
+            button("Yes", rect((0.5, 0), pos=(-200, 120), size=(320, 130)), TILE, "YES", 64),
+            button("No", rect((0.5, 0), pos=(200, 120), size=(320, 130)), SUN, "NO", 64),
+        ]),
+    ], animator="Animations/UI/LeaveConfirmation")
+
+
+# ---- house adverts ---------------------------------------------------------------------------
+
+def house_ads():
+    def panel(name, countdown):
+        children = [
+            node("Backdrop", [stretch(), image(NAVY_DEEP + "f2", raycast=True)]),
+            node("Card", [rect((0.5, 0.5), pos=(0, 40), size=(920, 1200)),
+                          image(TURQUOISE, "Sprites/UI/Sheet", type=1)], [
+                node("Tag", [rect((0, 1), pos=(110, -50), size=(160, 56)),
+                             image(NAVY, "Sprites/UI/Capsule")],
+                     [node("Label", [stretch(), text("AD", 34, WHITE)])]),
+                node("Swimmer", [rect((0.5, 0.62), size=(180, 180))],
+                     [character_icon(3)], scale=[2.2, 2.2, 1]),
+                node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 56, NAVY)]),
+            ]),
+            button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
+        ]
+        if countdown:
+            children.append(node("Countdown", [rect((0.5, 0), pos=(0, 260), size=(1000, 80)),
+                                               text("REWARD IN 5", 52, SUN)]))
+        return node(name, [stretch()], children, active=False)
+
+    return template("HouseAds", [stretch(), {"type": "Canvas", "fields": {"sortingOrder": 100}},
+                                 {"type": "HouseAdView", "fields": {
+                                     "banner": "Banner", "bannerText": "Banner/Text",
+                                     "interstitial": "Interstitial",
+                                     "interstitialText": "Interstitial/Card/Text",
+                                     "interstitialClose": "Interstitial/Close",
+                                     "rewarded": "Rewarded", "rewardedText": "Rewarded/Card/Text",
+                                     "rewardedCountdown": "Rewarded/Countdown",
+                                     "rewardedClose": "Rewarded/Close"}}], [
+        # A standard banner: 50 of a phone's 320 points across, at the bottom.
+        node("Banner", [rect((0, 0), (1, 0), pos=(0, 0), size=(0, 169), pivot=(0.5, 0)),
+                        image(WHITE, raycast=True)], [
+            node("Stripe", [rect((0, 1), (1, 1), size=(0, 8), pivot=(0.5, 1)), image(TURQUOISE)]),
+            gem_icon("Gem", rect((0, 0.5), pos=(80, 0), size=(70, 70))),
+            node("Text", [rect((0, 0), (1, 1), pos=(70, 0), size=(-180, 0)),
+                          text("", 38, NAVY)]),
+        ], active=False),
+        panel("Interstitial", False),
+        panel("Rewarded", True),
+    ])
+
+
+def main():
+    write_sprites()
+    write_controllers()
+    for i in range(8):
+        write("Prefabs/UI/Skin/Skin%d" % i, skin_button(i))
+    write("Prefabs/UI/SkinSelection", skin_selection())
+    write("Prefabs/UI/Daily", daily())
+    write("Prefabs/UI/Gem", gem())
+    write("Prefabs/UI/Loading", loading())
+    write("Prefabs/UI/Transition", transition())
+    write("Prefabs/UI/LeaveConfirmation", leave_confirmation())
+    write("Prefabs/Ads/HouseAds", house_ads())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
