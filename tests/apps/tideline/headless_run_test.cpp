@@ -188,6 +188,9 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
         {"negative-time-scale", {}, "time-scale -1\n"},
         {"nan-wait", {}, "wait-seconds nan\n"},
         {"unknown-command", {}, "wait-frames 3\nfly 2\n"},
+        {"unknown-screen", {}, "wait-frames 3\npress-field UIDayly.timer\n"},
+        {"unknown-screen-field", {}, "wait-frames 3\npress-field UIDaily.timr\n"},
+        {"bad-field-path", {}, "wait-frames 3\npress-field UIDaily.rewardDetail[x].claim\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
