@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the shop, daily, gem, loading, transition and quit screens, the skin buttons, the
-house adverts, their sprites and their animation controllers into content/.
+"""Writes the shop, daily, gem, loading, transition and quit screens, the vignette, the idle hint
+and the first-run overlay, the skin buttons, the house adverts, their sprites and their
+animation controllers into content/.
 
 Run from the repository root: python3 tools/uigen/uigen.py. The output is checked in; change
 this file and run it again rather than editing the JSON by hand.
 """
+import argparse
 import json
 import os
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# The content folder read from (the character templates) and written to; --out writes elsewhere
+# so a test can compare a fresh run with the checked-in files.
 CONTENT = os.path.join(ROOT, "content")
+OUT = CONTENT
 
 # Palette (content/ART_DIRECTION.md, "Screens" and "Screens: shop, daily, loading").
 NAVY = "#0d2a4a"  # Ink
@@ -103,7 +108,7 @@ def screen_root(name, extra_components, children, animator=None):
 
 
 def write(path, doc):
-    full = os.path.join(CONTENT, path + ".json")
+    full = os.path.join(OUT, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         json.dump(doc, f, indent=2)
@@ -128,6 +133,12 @@ SPRITES = {
     "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
     "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
 }
+# The vignette's bands: rings whose hole shrinks band by band, stacked faintly so the edge
+# darkens in small steps rather than at one line.
+VIGNETTE_BANDS = 7
+for _band in range(VIGNETTE_BANDS):
+    SPRITES["Sprites/UI/Vignette%d" % (_band + 1)] = {
+        "shape": "ring", "size": [128, 128], "thickness": 6 + 4 * _band}
 
 
 def write_sprites():
@@ -189,6 +200,21 @@ def write_controllers():
         "clips": {"pulse": clip(1.2, [curve("scale", [(0, [1, 1, 1]), (0.6, [1.06, 1.06, 1]),
                                                       (1.2, [1, 1, 1])])], loop=True)},
         "states": [{"name": "Pulse", "clip": "pulse"}], "defaultState": "Pulse", "transitions": [],
+    })
+    # The idle hint's and the first-run overlay's finger pressing down and lifting, with a ring
+    # that widens from it on each press. In real time: the first-run overlay shows while the
+    # game's time stands still.
+    write("Animations/UI/TapHint", {
+        "kind": "controller", "parameters": [],
+        "clips": {"tap": clip(1.0, [
+            curve("scale", [(0, [1, 1, 1]), (0.25, [0.82, 0.82, 1]), (0.5, [1, 1, 1]),
+                            (1.0, [1, 1, 1])], path="Finger"),
+            curve("scale", [(0, [0.5, 0.5, 1]), (0.25, [0.5, 0.5, 1]), (0.9, [1.6, 1.6, 1]),
+                            (1.0, [1.6, 1.6, 1])], path="Ripple"),
+            curve("color", [(0, [1, 1, 1, 0]), (0.25, [1, 1, 1, 0.9]), (0.9, [1, 1, 1, 0]),
+                            (1.0, [1, 1, 1, 0])], path="Ripple"),
+        ], loop=True)},
+        "states": [{"name": "Tap", "clip": "tap"}], "defaultState": "Tap", "transitions": [],
     })
     write("Animations/UI/DailyDay", {
         "kind": "controller", "parameters": [],
@@ -396,6 +422,57 @@ def leave_confirmation():
     ], animator="Animations/UI/LeaveConfirmation")
 
 
+# ---- vignette, idle hint, first-run overlay --------------------------------------------------
+# None of them takes a press: the swimmer's taps go through them to the game.
+
+def vignette():
+    # Each band's outer edge passes beyond the canvas's corners (the ring's outline is the
+    # rectangle's inscribed ellipse, so its box is the canvas scaled by the square root of 2).
+    bands = [node("Band%d" % (b + 1), [rect((0.5, 0.5), size=(1528, 2716)),
+                                       image(NAVY + "12", "Sprites/UI/Vignette%d" % (b + 1))])
+             for b in range(VIGNETTE_BANDS)]
+    return template("Vignette", [stretch()], bands)
+
+
+def tap_hint(name, layout):
+    """A finger pressing with a ring widening from it, animated by TapHint."""
+    return node(name, [layout, {"type": "Animator", "fields": {
+        "controllerPath": "Animations/UI/TapHint", "updateMode": 1}}], [
+        node("Ripple", [rect((0.5, 0.5), size=(180, 180)), image(WHITE, "Sprites/Ring")]),
+        node("Finger", [rect((0.5, 0.5), size=(110, 110))], [
+            node("Pad", [stretch(), image(WHITE, "Sprites/Circle")]),
+            node("Nail", [rect((0.5, 0.5), pos=(0, 18), size=(44, 44)), image(TURQUOISE, "Sprites/Circle")]),
+        ]),
+    ])
+
+
+def tutorial():
+    # The idle hint: over the open water between the swimmer and the banner, never over the
+    # indicator the player watches.
+    return template("Tutorial", [stretch()], [
+        node("Plate", [rect((0.5, 0.3), size=(640, 120)), image(PANEL, "Sprites/UI/Capsule")],
+             [node("Label", [stretch(), text("TAP TO SWIM", 64, WHITE)])]),
+        tap_hint("Hint", rect((0.5, 0.3), pos=(0, -170), size=(180, 180))),
+    ])
+
+
+def first_tutorial():
+    # The game stands still under it with the bar at its top: this is the moment to tap.
+    return template("FirstTutorial", [stretch()], [
+        node("Backdrop", [stretch(), image(NAVY + "55")]),
+        node("Card", [rect((0.5, 0.32), size=(920, 440)), image(PANEL, "Sprites/UI/Sheet", type=1)], [
+            node("Title", [rect((0.5, 1), pos=(0, -80), size=(880, 110)), text("TAP NOW!", 104, SUN)]),
+            node("Line", [rect((0.5, 1), pos=(0, -190), size=(880, 70)),
+                          text("Tap when the bar is at the top", 44, WHITE)]),
+            node("Desktop", [rect((0.5, 1), pos=(0, -280), size=(880, 60)),
+                             text("or click, press Space or controller A", 40, TILE, bold=False)]),
+            node("Stroke", [rect((0.5, 0), pos=(0, 50), size=(880, 60)),
+                            text("A good tap is a stronger stroke", 40, TURQUOISE, bold=False)]),
+        ]),
+        tap_hint("Hint", rect((0.5, 0.32), pos=(0, -330), size=(180, 180))),
+    ])
+
+
 # ---- house adverts ---------------------------------------------------------------------------
 
 def house_ads():
@@ -440,7 +517,11 @@ def house_ads():
     ])
 
 
-def main():
+def main(argv):
+    global OUT
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", help="the folder to write into instead of content/")
+    OUT = parser.parse_args(argv).out or CONTENT
     write_sprites()
     write_controllers()
     for i in range(8):
@@ -451,9 +532,12 @@ def main():
     write("Prefabs/UI/Loading", loading())
     write("Prefabs/UI/Transition", transition())
     write("Prefabs/UI/LeaveConfirmation", leave_confirmation())
+    write("Prefabs/UI/Vignette", vignette())
+    write("Prefabs/UI/Tutorial", tutorial())
+    write("Prefabs/UI/FirstTutorial", first_tutorial())
     write("Prefabs/Ads/HouseAds", house_ads())
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

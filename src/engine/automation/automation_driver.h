@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 class TraceWriter;
 
@@ -36,6 +37,10 @@ public:
     void Back();
     // Clicks the widget at the object path; false (and a warning) when it cannot be pressed.
     bool Press(std::string_view objectPath);
+    // Clicks the widget that a field of a `component` (by type name; the first active one, else
+    // the first) refers to, `path` stepping into the field's lists and records; false (and a
+    // warning naming what was missing) when it cannot be pressed.
+    bool PressField(std::string_view component, const std::vector<FieldStep>& path);
     // Runs until the dumped field equals `value`; false on timeout (game seconds).
     bool WaitUntil(std::string_view objectPath, std::string_view component, std::string_view field,
                    const nlohmann::json& value, double timeoutSeconds);
@@ -60,6 +65,7 @@ public:
     bool LimitReached() const;
 
 private:
+    bool PressObject(GameObject* widget, const std::string& what);
     // Runs one frame; false (and no frame) at the limit.
     bool Frame();
     void Trace(const std::string& event, nlohmann::json fields = nlohmann::json::object());

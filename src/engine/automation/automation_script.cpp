@@ -6,6 +6,7 @@
 
 #include "engine/automation/script_extensions.h"
 #include "engine/platform/local_clock.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 namespace {
@@ -42,10 +43,52 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+bool IsNameStart(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
+}
+bool IsNameChar(char ch) { return IsNameStart(ch) || (ch >= '0' && ch <= '9'); }
+
+// A name at `at`, moving past it; empty when there is none.
+std::string ReadName(std::string_view text, size_t& at) {
+    const size_t start = at;
+    if (at < text.size() && IsNameStart(text[at]))
+        while (at < text.size() && IsNameChar(text[at])) ++at;
+    return std::string(text.substr(start, at - start));
+}
+
 }  // namespace
 
 bool ParseScriptNumber(const std::string& text, double low, double high, double& out) {
     return ParseNumberIn(text, low, high, out);
+}
+
+std::optional<std::vector<FieldStep>> ParseFieldPath(std::string_view text) {
+    std::vector<FieldStep> steps;
+    size_t at = 0;
+    std::string first = ReadName(text, at);
+    if (first.empty()) return std::nullopt;
+    steps.push_back({std::move(first)});
+    while (at < text.size()) {
+        if (text[at] == '.') {
+            ++at;
+            std::string name = ReadName(text, at);
+            if (name.empty()) return std::nullopt;
+            steps.push_back({std::move(name)});
+        } else if (text[at] == '[') {
+            const size_t close = text.find(']', at);
+            if (close == std::string_view::npos) return std::nullopt;
+            const std::string digits(text.substr(at + 1, close - at - 1));
+            int index = -1;
+            if (digits.empty() || digits[0] == '+' || digits[0] == '-' ||
+                !ParseInt(digits, index) || index < 0)
+                return std::nullopt;
+            steps.push_back({"", index});
+            at = close + 1;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return steps;
 }
 
 std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view text,
@@ -106,6 +149,25 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
             c.kind = ScriptCommand::Kind::PRESS;
             if (argc != 1) return fail("press takes one object path");
             c.path = words[1];
+        } else if (verb == "press-field") {
+            c.kind = ScriptCommand::Kind::PRESS_FIELD;
+            const size_t dot = argc == 1 ? words[1].find('.') : std::string::npos;
+            if (dot == std::string::npos)
+                return fail("press-field takes one Component.field");
+            c.component = words[1].substr(0, dot);
+            c.field = words[1].substr(dot + 1);
+            size_t end = 0;
+            auto path = ParseFieldPath(c.field);
+            if (ReadName(c.component, end).size() != c.component.size() || c.component.empty() ||
+                !path)
+                return fail("press-field takes Component.field, the field as name, [N] and .name "
+                            "steps");
+            // Known at once: a misspelt type or field fails before anything runs.
+            const TypeInfo* type = TypeRegistry::Get().Find(c.component);
+            if (!type) return fail("no component type \"" + c.component + "\"");
+            if (!type->FindField(path->front().name))
+                return fail(c.component + " has no field \"" + path->front().name + "\"");
+            c.fieldPath = std::move(*path);
         } else if (verb == "wait-until") {
             c.kind = ScriptCommand::Kind::WAIT_UNTIL;
             if (argc != 3 && argc != 4)
@@ -193,6 +255,10 @@ nlohmann::json DescribeCommand(const ScriptCommand& c) {
         case K::PRESS:
             j["command"] = "press";
             j["path"] = c.path;
+            break;
+        case K::PRESS_FIELD:
+            j["command"] = "press-field";
+            j["field"] = c.component + "." + c.field;
             break;
         case K::WAIT_UNTIL:
             j["command"] = "wait-until";

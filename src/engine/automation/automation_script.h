@@ -5,6 +5,10 @@
 //   tap 0.5 0.4                          press and release at a viewport point (takes a frame)
 //   back                                 the back key
 //   press Canvas/Menu/Play               click the UI widget at that object path
+//   press-field UIDaily.rewardDetail[0].claim
+//                                        click the widget a component's field refers to: the
+//                                        component by type name (an active one first), then
+//                                        the field, list items [N] and record members .name
 //   wait-until Player MoveTap.combo 3 10 run until the dumped field equals the JSON value
 //                                        (here 3), failing after 10 s of game time (default 30)
 //   clock +3600 | clock -60              move the local date-time forward or back (seconds)
@@ -36,6 +40,17 @@ inline constexpr int MAX_SCRIPT_WAIT_FRAMES = 108000;
 // time-scale takes 0 (paused) to this.
 inline constexpr double MAX_SCRIPT_TIME_SCALE = 100.0;
 
+// One step into a field's value: a member by name, or a list item when `index` is set.
+struct FieldStep {
+    std::string name;
+    int index = -1;
+    friend bool operator==(const FieldStep&, const FieldStep&) = default;
+};
+
+// "rewardDetail[0].claim" as steps; nothing when it is not a name followed by [N] and .name
+// steps.
+std::optional<std::vector<FieldStep>> ParseFieldPath(std::string_view text);
+
 struct ScriptCommand {
     enum class Kind {
         WAIT_FRAMES,
@@ -43,6 +58,7 @@ struct ScriptCommand {
         TAP,
         BACK,
         PRESS,
+        PRESS_FIELD,
         WAIT_UNTIL,
         CLOCK_SHIFT,
         CLOCK_SET,
@@ -55,8 +71,9 @@ struct ScriptCommand {
     double seconds = 0.0;  // wait, clock shift, wait-until timeout
     Vec2 point{0.0f};
     std::string path;       // press / wait-until object path
-    std::string component;  // wait-until
-    std::string field;      // wait-until
+    std::string component;  // wait-until, press-field
+    std::string field;      // wait-until, press-field (the whole path as written)
+    std::vector<FieldStep> fieldPath;  // press-field
     nlohmann::json value;   // wait-until expected value
     std::string text;       // clock set date-time, time-scale value as given
     float scale = 1.0f;

@@ -167,6 +167,9 @@ void UISkinSelection::ChangeSkin(bool act, int skinID) {
         // The character the next run plays follows the selected skin (numbered from 1).
         if (act) save->CurrentSkin(skinID + 1);
     }
+    // The camera looks at the swimmer waiting on the stage: it shows the choice at once.
+    if (act)
+        if (ResourceManager* world = ResourceManager::Instance()) world->ShowCharacter(skinID + 1);
     ApplyLook(skinID, act ? SELECTED : UNLOCKED);
 }
 

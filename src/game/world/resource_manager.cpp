@@ -10,12 +10,14 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material_asset.h"
 #include "engine/world.h"
 #include "game/core/kvb.h"
 #include "game/core/pre_loader.h"
+#include "game/core/qe_log.h"
 #include "game/player/move_tap.h"
 #include "game/session/stage_manager.h"
 #include "game/world/enemy_movement.h"
@@ -87,6 +89,7 @@ void ResourceManager::Reflect(engine::TypeBuilder<ResourceManager>& t) {
         .Field("enemy", &ResourceManager::enemy)
         .Field("player", &ResourceManager::player)
         .Field("playerMove", &ResourceManager::playerMove)
+        .Field("playingSkin", &ResourceManager::playingSkin)
         .Field("enemyMove", &ResourceManager::enemyMove)
         .Field("_environment", &ResourceManager::_environment)
         .Field("_environmentData", &ResourceManager::_environmentData)
@@ -128,12 +131,11 @@ engine::Routine ResourceManager::Preload() {
     for (int n = 1; n <= Const::MAX_SKIN; ++n) {
         co_await LoadInto(std::string(Const::PLAYER_PATH) + std::to_string(n), player[n - 1]);
         if (player[n - 1]) ParentUnder(*player[n - 1], playerParent);
-        // Only the first five characters get a controller.
-        if (n - 1 <= 4) {
-            playerMove[n - 1] = player[n - 1] ? player[n - 1]->GetComponent<MoveTap>() : nullptr;
-            co_await engine::NextFrame();
-        }
+        // Every character gets its controller: any of them may be chosen to play.
+        playerMove[n - 1] = player[n - 1] ? player[n - 1]->GetComponent<MoveTap>() : nullptr;
+        co_await engine::NextFrame();
     }
+    playingSkin = 1;
 
     for (int w = 1; w <= Const::MAX_WEATHER; ++w) {
         const std::string path =
@@ -169,9 +171,10 @@ engine::GameObject* ResourceManager::SpawnPlayer(int skin, const engine::Transfo
     return SpawnPlayer(skin, trans.Position(), trans.Rotation());
 }
 
-engine::GameObject* ResourceManager::SpawnPlayer(int, const engine::Vec3& vec,
+engine::GameObject* ResourceManager::SpawnPlayer(int skin, const engine::Vec3& vec,
                                                  const engine::Quat& rot) {
     DespawnPlayer();
+    PlayCharacter(skin);
     return PlaceAndShow(player[0], vec, rot);
 }
 
@@ -180,7 +183,58 @@ void ResourceManager::DespawnPlayer() {
 }
 
 void ResourceManager::DespawnPlayer(int skin) {
-    if (skin >= 1 && skin <= Const::MAX_SKIN) Hide(player[skin - 1]);
+    if (const int slot = SlotOf(skin); slot >= 0) Hide(player[slot]);
+}
+
+int ResourceManager::SlotOf(int skin) const {
+    if (skin < 1 || skin > Const::MAX_SKIN) return -1;
+    if (skin == playingSkin) return 0;
+    if (skin == 1) return playingSkin - 1;
+    return skin - 1;
+}
+
+bool ResourceManager::PlayCharacter(int skin) {
+    if (skin == playingSkin) return false;
+    const int slot = SlotOf(skin);
+    if (slot < 0 || !player[slot]) {
+        QeLog::W("Character " + std::to_string(skin) +
+                 " is not loaded: character " + std::to_string(playingSkin) + " plays on");
+        return false;
+    }
+    // Back to numbered order, then the chosen one into slot 0.
+    std::swap(player[0], player[playingSkin - 1]);
+    std::swap(playerMove[0], playerMove[playingSkin - 1]);
+    std::swap(player[0], player[skin - 1]);
+    std::swap(playerMove[0], playerMove[skin - 1]);
+    playingSkin = skin;
+    // The session readied the one that played before; a run may start on this one without a
+    // new game (from the menu after the shop), so it is readied here.
+    if (playerMove[0]) playerMove[0]->Init();
+    return true;
+}
+
+void ResourceManager::ShowCharacter(int skin) {
+    engine::GameObject* waiting = player[0].Get();
+    if (!waiting || !waiting->ActiveInHierarchy()) return;
+    const engine::Vec3 at = waiting->transform.Position();
+    const engine::Quat facing = waiting->transform.Rotation();
+    // Readying a controller sets the camera up for a run; the shop's view stays.
+    engine::Vec3 camAt{0.0f};
+    engine::Quat camTurn{};
+    float fieldOfView = 0.0f;
+    if (mainCam) {
+        camAt = mainCam->transform->Position();
+        camTurn = mainCam->transform->Rotation();
+        fieldOfView = mainCam->fieldOfView;
+    }
+    DespawnPlayer();
+    PlayCharacter(skin);
+    PlaceAndShow(player[0], at, facing);
+    if (mainCam) {
+        mainCam->transform->SetPosition(camAt);
+        mainCam->transform->SetRotation(camTurn);
+        mainCam->fieldOfView = fieldOfView;
+    }
 }
 
 engine::GameObject* ResourceManager::SpawnEnemy(const engine::Transform& trans) {

@@ -53,10 +53,13 @@ public:
     ObjectRef _enemy;  // the duel rival, a second copy of the first rival
     engine::Ref<EnemyMovement> _enemyMove;
     std::array<ObjectRef, 5> enemy;
-    // One per character template; slot 0 is the one that plays, whatever skin is chosen.
+    // One per character template, slot n - 1 holding character n, except that slot 0 always
+    // holds the character that plays: choosing character s swaps slots 0 and s - 1.
     std::array<ObjectRef, Const::MAX_SKIN> player;
-    // The characters' swim controllers, slots 0 to 4 only; slot 0 is the one that plays.
+    // The characters' swim controllers, in the slots of `player`; slot 0 is the one that plays.
     std::array<engine::Ref<MoveTap>, Const::MAX_SKIN> playerMove;
+    // The number (1-based) of the character in slot 0.
+    int playingSkin = 1;
     // The race rivals' controllers, in the order of `enemy`.
     std::array<engine::Ref<EnemyMovement>, 5> enemyMove;
     ZoneDiffVariantGrid<ObjectRef> _environment;
@@ -75,12 +78,16 @@ public:
     // Makes the "InGameProcess" host object under gameParent.
     engine::Routine Init();
 
-    // Hide every character, then place and show slot 0; `skin` does not choose the slot.
-    // The character object, or null when slot 0 is empty.
+    // Hide every character, make character `skin` (1-based) the one that plays (slot 0), then
+    // place and show it. A skin out of range or without a loaded character keeps the one that
+    // plays. The character object, or null when slot 0 is empty.
     engine::GameObject* SpawnPlayer(int skin, const engine::Transform& trans);
     engine::GameObject* SpawnPlayer(int skin, const engine::Vec3& vec, const engine::Quat& rot);
     void DespawnPlayer();
-    void DespawnPlayer(int skin);  // 1-based
+    void DespawnPlayer(int skin);  // 1-based: hides character `skin`, wherever its slot is
+    // Puts character `skin` where the playing one waits (the shop shows its choice on the
+    // stage), leaving the camera where it is. Nothing while no character is shown.
+    void ShowCharacter(int skin);
     // The duel rival: from a spawn point after hiding every rival, or placed with nothing hidden.
     engine::GameObject* SpawnEnemy(const engine::Transform& trans);
     engine::GameObject* SpawnEnemy(const engine::Vec3& vec, const engine::Quat& rot);
@@ -138,6 +145,12 @@ public:
     static void Reflect(engine::TypeBuilder<ResourceManager>& t);
 
 private:
+    // Slot of character `skin` under the swap of slot 0; -1 out of range.
+    int SlotOf(int skin) const;
+    // Makes character `skin` slot 0 and readies its controller for a run; false when slot 0
+    // stays as it was.
+    bool PlayCharacter(int skin);
+
     enum class RaceFormat { NOBODY, SOLO, DUEL, SIX_SWIMMER };
 
     // The words of the resource names; another zone or difficulty has none (empty).

@@ -173,6 +173,9 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsExitTwoBeforeAnythingRuns) {
         {"after-the-bot", {}, "bot good\nwait-frames 3\n"},
         {"race-stage-zero", {"race", "0"}, nullptr},
         {"race-without-stage", {"race"}, nullptr},
+        {"unknown-screen", {}, "wait-frames 3\npress-field UIDayly.timer\n"},
+        {"unknown-screen-field", {}, "wait-frames 3\npress-field UIDaily.timr\n"},
+        {"bad-field-path", {}, "wait-frames 3\npress-field UIDaily.rewardDetail[x].claim\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
+#include "../ui/ui_fixture.h"
 
 namespace {
 
@@ -48,6 +50,34 @@ TEST(AutomationScript, ParsesEveryCommand) {
     EXPECT_FLOAT_EQ(s[10].scale, 0.0f);
 }
 
+// A component type and first field the engine knows, so press-field lines can name them.
+struct Board : engine::Component {
+    TL_COMPONENT(Board)
+public:
+    engine::Ref<engine::Button> ok;
+    std::vector<engine::Ref<engine::Button>> rows;
+    int count = 0;
+    static void Reflect(engine::TypeBuilder<Board>& t) {
+        t.Field("ok", &Board::ok).Field("rows", &Board::rows).Field("count", &Board::count);
+    }
+};
+TL_REGISTER_COMPONENT(Board)
+
+TEST(AutomationScript, ReadsPressFieldPaths) {
+    std::string error;
+    auto script = ParseAutomationScript("press-field Board.rows[12].claim.x\npress-field Board.ok\n",
+                                        error);
+    ASSERT_TRUE(script) << error;
+    const ScriptCommand& c = (*script)[0];
+    EXPECT_EQ(c.kind, ScriptCommand::Kind::PRESS_FIELD);
+    EXPECT_EQ(c.component, "Board");
+    EXPECT_EQ(c.field, "rows[12].claim.x");
+    EXPECT_EQ(c.fieldPath, (std::vector<engine::FieldStep>{{"rows"}, {"", 12}, {"claim"}, {"x"}}));
+    EXPECT_EQ(engine::DescribeCommand(c),
+              (nlohmann::json{{"line", 1}, {"command", "press-field"}, {"field", "Board.rows[12].claim.x"}}));
+    EXPECT_EQ((*script)[1].fieldPath, (std::vector<engine::FieldStep>{{"ok"}}));
+}
+
 TEST(AutomationScript, RejectsBadLinesWithTheirNumber) {
     const struct {
         const char* text;
@@ -82,6 +112,23 @@ TEST(AutomationScript, RejectsBadLinesWithTheirNumber) {
         {"clock +nan", "clock takes"},
         {"clock +1e300", "clock's range"},
         {"wait-frames 1\ntime-scale nan", "line 2:"},
+        // press-field: Component.field, the field's steps well formed, type and field known.
+        {"press-field", "press-field takes one Component.field"},
+        {"press-field Board", "press-field takes one Component.field"},
+        {"press-field Board.ok extra", "press-field takes one Component.field"},
+        {"press-field .ok", "press-field takes Component.field"},
+        {"press-field Board.", "press-field takes Component.field"},
+        {"press-field Board.rows[", "press-field takes Component.field"},
+        {"press-field Board.rows[]", "press-field takes Component.field"},
+        {"press-field Board.rows[-1]", "press-field takes Component.field"},
+        {"press-field Board.rows[+1]", "press-field takes Component.field"},
+        {"press-field Board.rows[x]", "press-field takes Component.field"},
+        {"press-field Board.rows[0]x", "press-field takes Component.field"},
+        {"press-field Board.rows..x", "press-field takes Component.field"},
+        {"press-field Bo-ard.ok", "press-field takes Component.field"},
+        {"press-field Nobody.ok", "no component type \"Nobody\""},
+        {"press-field Board.nothing", "Board has no field \"nothing\""},
+        {"wait-frames 1\npress-field Board.rows[0]\npress-field Board.none", "line 3:"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -199,6 +246,73 @@ TEST_F(DriverTest, FrameLimitStopsEveryCommandThatNeedsAFrame) {
         EXPECT_EQ(d.Run(*script), c.ok);
         EXPECT_EQ(w.time.frameCount, c.frames);
     }
+}
+
+// press-field finds the component by type and presses what the field refers to, the very object
+// even beside a sibling of the same name; every way of missing says what was missing.
+class PressFieldTest : public ui_test::UiFixture {
+protected:
+    engine::Button* AddButton(const char* name, int& clicks) {
+        auto* button = Panel(name, canvas, {0, 0, 100, 100})->AddComponent<engine::Button>();
+        button->onClick.AddListener([&clicks] { ++clicks; });
+        return button;
+    }
+    engine::AutomationDriver driver{world};
+};
+
+TEST_F(PressFieldTest, PressesTheWidgetAFieldRefersTo) {
+    int first = 0, second = 0, ok = 0;
+    // An inactive board first: the active one is found before it.
+    engine::GameObject* hidden = world.scene.CreateObject("Hidden");
+    hidden->AddComponent<Board>();
+    hidden->SetActive(false);
+    auto* board = world.scene.CreateObject("Board")->AddComponent<Board>();
+    board->rows = {AddButton("Row", first), AddButton("Row", second)};
+    board->ok = AddButton("Ok", ok);
+
+    std::string error;
+    auto script = ParseAutomationScript("press-field Board.rows[1]\npress-field Board.ok\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(driver.Run(*script));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(ok, 1);
+
+    // With none active, the first: a screen's controller is pressed through while it is hidden.
+    int other = 0;
+    board->gameObject->SetActive(false);
+    hidden->GetComponent<Board>()->ok = AddButton("Other", other);
+    EXPECT_TRUE(driver.PressField("Board", {{"ok"}}));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(PressFieldTest, SaysWhatIsMissing) {
+    int clicks = 0;
+    auto* board = world.scene.CreateObject("Board")->AddComponent<Board>();
+    board->rows = {AddButton("Row", clicks)};
+    engine::Button* off = AddButton("Off", clicks);
+    off->interactable = false;
+    const struct {
+        std::vector<engine::FieldStep> path;
+        const char* warning;
+    } cases[] = {
+        {{{"rows"}, {"", 1}}, "Cannot press Board.rows[1]: Board.rows has no item 1"},
+        {{{"rows"}, {"claim"}}, "Board.rows has no member \"claim\""},
+        {{{"rows"}, {"", 0}, {"claim"}}, "Board.rows[0] has no member \"claim\""},
+        {{{"ok"}}, "Cannot press Board.ok: it refers to no object"},
+        {{{"count"}}, "Cannot press Board.count: it refers to no object"},
+        {{{"nothing"}}, "Board has no field \"nothing\""},
+    };
+    for (const auto& c : cases) {
+        engine::log::Capture capture;
+        EXPECT_FALSE(driver.PressField("Board", c.path)) << c.warning;
+        EXPECT_EQ(capture.Count(c.warning), 1) << c.warning;
+    }
+    board->ok = off;
+    EXPECT_FALSE(driver.PressField("Board", {{"ok"}}));
+    EXPECT_FALSE(driver.PressField("Counter", {{"presses"}}));  // no such component in the scene
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -344,13 +344,12 @@ TEST_F(SwimTest, SessionResetPutsBackThePoseTheFlagsAndTheIndicator) {
 }
 
 // The world resources hand the controllers out and the camera to each; Init aims the follow.
-TEST_F(SwimTest, BootGivesTheFirstFiveCharactersTheirControllerAndTheCamera) {
+TEST_F(SwimTest, BootGivesEveryCharacterItsControllerAndTheCamera) {
     for (int i = 0; i < Const::MAX_SKIN; ++i) {
         const engine::Ref<engine::GameObject>& character = game.resources->player[i];
         ASSERT_TRUE(character) << i;
-        EXPECT_EQ(game.resources->playerMove[i].Get(),
-                  i <= 4 ? character->GetComponent<MoveTap>() : nullptr)
-            << i;
+        ASSERT_NE(character->GetComponent<MoveTap>(), nullptr) << i;
+        EXPECT_EQ(game.resources->playerMove[i].Get(), character->GetComponent<MoveTap>()) << i;
     }
     EXPECT_EQ(Field("cam"), "Main Camera");
     EXPECT_EQ(move->camScript.Get(), follow);

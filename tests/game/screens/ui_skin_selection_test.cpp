@@ -7,9 +7,12 @@
 #include <string>
 
 #include "booted_game.h"
+#include "engine/assets/object_path.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/player/move_tap.h"
+#include "game/world/resource_manager.h"
 
 namespace {
 
@@ -150,6 +153,72 @@ TEST_F(SkinShopTest, TheGridHasFiveSquareCellsARow) {
     const engine::UiRect sixth = Get<engine::RectLayout>(SkinPath(5))->Rect();
     EXPECT_NEAR(fifth.y, first.y, 0.5f);
     EXPECT_LT(sixth.y, first.y);
+}
+
+// The chosen skin plays: bought and selected in the shop, it replaces the swimmer waiting on the
+// stage under the shop's camera, plays the next run from slot 0, and does so after a restart.
+TEST_F(SkinShopTest, TheSelectedSkinWaitsOnTheStageAndPlaysEveryRunAfter) {
+    // Every skin but the fourth owned: the draw can only give that one.
+    for (int n = 1; n <= Const::MAX_SKIN; ++n)
+        if (n != 4) engine::Prefs().SetInt("c" + std::to_string(n), 1);
+    engine::Prefs().SetInt("UnlockedSkin", 7);
+    engine::Prefs().SetInt("Gem", UISkinSelection::Price(7));
+    Boot();
+    ResourceManager* stage = ResourceManager::Instance();
+    engine::GameObject* waiting = stage->player[0].Get();
+    ASSERT_EQ(waiting->Name(), "Character1");
+    ASSERT_TRUE(waiting->ActiveInHierarchy());
+    const engine::Vec3 spot = waiting->transform.Position();
+
+    Open(UISTATE::SKIN_SELECTION);
+    ASSERT_TRUE(driver->Press(SHOP + "Buy"));
+    ASSERT_TRUE(RunUntil([&] { return ui->canPressed; }, 10.0));
+    ASSERT_TRUE(save->character.Get(3));
+    const engine::Vec3 camAt = stage->mainCam->transform->Position();
+    const float fieldOfView = stage->mainCam->fieldOfView;
+    ASSERT_TRUE(driver->Press(SkinPath(3)));
+    EXPECT_EQ(save->CurrentSkin(), 4);
+    EXPECT_EQ(engine::Prefs().GetInt("Character", 0), 4);
+
+    // Shown at once where the old one waited; the shop's camera stays put.
+    const auto expectPlaying = [&](const char* when) {
+        engine::GameObject* shown = stage->player[0].Get();
+        ASSERT_NE(shown, nullptr) << when;
+        EXPECT_EQ(shown->Name(), "Character4") << when;
+        EXPECT_EQ(stage->playerMove[0].Get(), shown->GetComponent<MoveTap>()) << when;
+        EXPECT_TRUE(shown->ActiveInHierarchy()) << when;
+        for (int i = 1; i < Const::MAX_SKIN; ++i)
+            if (stage->player[i]) EXPECT_FALSE(stage->player[i]->ActiveSelf()) << when << " " << i;
+    };
+    expectPlaying("in the shop");
+    EXPECT_LT(glm::distance(stage->player[0]->transform.Position(), spot), 1e-4f);
+    EXPECT_LT(glm::distance(stage->mainCam->transform->Position(), camAt), 1e-4f);
+    EXPECT_EQ(stage->mainCam->fieldOfView, fieldOfView);
+
+    driver->Back();
+    ASSERT_TRUE(RunUntil([&] { return AtMenu(); }, 2.0));
+    expectPlaying("behind the menu");
+
+    // The run the play button starts is this character's.
+    const auto startRun = [&] {
+        GameManager::Instance()->isGameStarted = true;
+        ui->currState = UISTATE::INGAME;
+        ui->UIState(UISTATE::INGAME, 0.35f);
+        stage->playerMove[0]->PlayerStart();
+        world->Steps(90);
+    };
+    startRun();
+    expectPlaying("in the run");
+    EXPECT_EQ(driver->ReadField(engine::ObjectPath(*stage->player[0]), "MoveTap", "isGameStarted"),
+              nlohmann::json(true));
+
+    KillAndBootAgain();
+    stage = ResourceManager::Instance();
+    expectPlaying("after a restart");
+    startRun();
+    expectPlaying("in the run after a restart");
+    EXPECT_EQ(driver->ReadField(engine::ObjectPath(*stage->player[0]), "MoveTap", "isGameStarted"),
+              nlohmann::json(true));
 }
 
 }  // namespace

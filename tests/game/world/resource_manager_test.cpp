@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/store/prefs.h"
 #include "engine/world.h"
 #include "game/app/game_boot.h"
+#include "game/player/move_tap.h"
 
 namespace {
 
@@ -199,28 +201,52 @@ TEST_F(WorldTest, AMissingCharacterLeavesItsSlotEmptyAndEveryOtherStillHides) {
     EXPECT_FALSE(rm->player[4]->ActiveSelf());
 }
 
-TEST_F(WorldTest, SpawnPlayerAlwaysPlaysSlotZero) {
+// The chosen character plays from slot 0 with its own controller; the slots keep every
+// character once, so a later choice (or a despawn by number) still finds each one.
+TEST_F(WorldTest, SpawnPlayerPlaysTheChosenCharacterFromSlotZero) {
     Boot();
     engine::GameObject* point = world.scene.CreateObject("Point");
     point->transform.SetPosition({-4.0f, -1.0f, 0.7f});
     point->transform.SetEulerAngles({0.0f, -70.0f, 0.0f});
-    for (int skin : {1, 3, 8, 0, 42}) {
+    const struct {
+        int skin;
+        int plays;  // character number in slot 0 afterwards
+    } cases[] = {{1, 1}, {4, 4}, {3, 4} /* not loaded */, {8, 8}, {0, 8}, {42, 8}, {5, 5}, {1, 1}};
+    for (const auto& c : cases) {
         for (const auto& character : rm->player)
             if (character) character->SetActive(true);
         engine::GameObject* shown =
-            skin % 2 ? rm->SpawnPlayer(skin, point->transform)
-                     : rm->SpawnPlayer(skin, {1.0f, 2.0f, 3.0f}, Euler(0.0f, -90.0f, 0.0f));
-        ASSERT_EQ(shown, rm->player[0].Get()) << skin;
+            c.skin % 2 ? rm->SpawnPlayer(c.skin, point->transform)
+                       : rm->SpawnPlayer(c.skin, {1.0f, 2.0f, 3.0f}, Euler(0.0f, -90.0f, 0.0f));
+        ASSERT_EQ(shown, rm->player[0].Get()) << c.skin;
+        EXPECT_EQ(shown->Name(), "Character" + std::to_string(c.plays)) << c.skin;
+        EXPECT_EQ(rm->playerMove[0].Get(), shown->GetComponent<MoveTap>()) << c.skin;
         EXPECT_TRUE(shown->ActiveSelf());
-        for (int i = 1; i < 8; ++i)
-            if (rm->player[i]) {
-                EXPECT_FALSE(rm->player[i]->ActiveSelf()) << skin << " " << i;
-            }
-        const engine::Vec3 p = skin % 2 ? engine::Vec3(-4.0f, -1.0f, 0.7f) : engine::Vec3(1, 2, 3);
-        EXPECT_TRUE(Near(shown->transform.Position(), p)) << skin;
+        std::set<std::string> names;
+        for (int i = 0; i < 8; ++i) {
+            if (!rm->player[i]) continue;
+            names.insert(rm->player[i]->Name());
+            EXPECT_EQ(rm->playerMove[i].Get(), rm->player[i]->GetComponent<MoveTap>());
+            if (i > 0) EXPECT_FALSE(rm->player[i]->ActiveSelf()) << c.skin << " " << i;
+        }
+        EXPECT_EQ(names.size(), 7u) << c.skin;  // every loaded character, once
+        const engine::Vec3 p =
+            c.skin % 2 ? engine::Vec3(-4.0f, -1.0f, 0.7f) : engine::Vec3(1, 2, 3);
+        EXPECT_TRUE(Near(shown->transform.Position(), p)) << c.skin;
         EXPECT_TRUE(SameRotation(shown->transform.Rotation(),
-                                 skin % 2 ? Euler(0, -70, 0) : Euler(0, -90, 0)))
-            << skin;
+                                 c.skin % 2 ? Euler(0, -70, 0) : Euler(0, -90, 0)))
+            << c.skin;
+    }
+    // A despawn by number finds the character wherever the swap put it.
+    rm->SpawnPlayer(6, point->transform);
+    for (int skin : {6, 1}) {
+        engine::GameObject* character = nullptr;
+        for (const auto& slot : rm->player)
+            if (slot && slot->Name() == "Character" + std::to_string(skin)) character = slot.Get();
+        ASSERT_NE(character, nullptr);
+        character->SetActive(true);
+        rm->DespawnPlayer(skin);
+        EXPECT_FALSE(character->ActiveSelf()) << skin;
     }
 }
 
