@@ -94,8 +94,11 @@ bool BotPlayer::Hold(const BotView& view) {
             seen.noticed = skill_.noticeChance >= 1.0f || random_.Value() < skill_.noticeChance;
         } else if (lastStep_ > 0.0f) {
             seen.velocity = (hazard.position - seen.last) / lastStep_;
+            seen.growing = hazard.size > seen.size;
         }
         seen.last = hazard.position;
+        seen.size = hazard.size;
+        if (hazard.marker && !seen.growing) continue;
         if (!seen.noticed || view.time - seen.since < skill_.reaction) continue;
         const float ahead = view.swimmer.x - hazard.position.x;  // the course runs along -x
         if (ahead < -BEHIND || ahead > reach) continue;

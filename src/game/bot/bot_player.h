@@ -19,7 +19,9 @@ public:
     // next strokes (this many seconds of the swimmer's recent speed, at least one full stroke
     // from rest, plus a margin) and inside
     // the lane band, now or a second from now at its seen velocity; at most MAX_HOLD seconds
-    // in a row, since the lane holds nothing that stays.
+    // in a row, since the lane holds nothing that stays. A landing marker counts while it
+    // grows (the throw it marks is in the air); one that has stopped growing is only a mark
+    // on the water, as a drifting buoy's is once it is laid.
     static constexpr float REACH_SECONDS = 1.5f;
     static constexpr float MIN_REACH = 4.5f;  // a stroke at combo 0 with the best grade
     static constexpr float REACH_MARGIN = 1.5f;
@@ -72,6 +74,8 @@ private:
         bool noticed = false;
         engine::Vec3 last{0.0f};
         engine::Vec3 velocity{0.0f};
+        float size = 0.0f;
+        bool growing = false;
     };
     std::map<uint64_t, Seen> seen_;
     double alertSince_ = -1.0;

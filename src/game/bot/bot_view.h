@@ -13,6 +13,10 @@ namespace game {
 struct Sighting {
     uint64_t id = 0;  // the same thing keeps its id from frame to frame
     engine::Vec3 position{0.0f};
+    // A marker on the water where something is about to come down, not the thing itself, and
+    // how large it is drawn (it grows while the throw is in the air).
+    bool marker = false;
+    float size = 0.0f;
 };
 
 struct BotView {

@@ -1,6 +1,9 @@
 // Reading the screen for the bot.
 #include "game/bot/bot_vision.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -9,6 +12,7 @@
 #include "game/player/alert_script_holder.h"
 #include "game/player/move_tap.h"
 #include "game/player/target.h"
+#include "game/player/traps.h"
 #include "game/world/resource_manager.h"
 
 namespace game {
@@ -50,6 +54,9 @@ void BotVision::RefreshHazards(const engine::World& world) {
     for (const char* tag : HAZARD_TAGS)
         for (engine::GameObject* object : world.scene.FindWithTag(tag))
             if (Drawn(*object)) hazards_.push_back(object);
+    markers_.clear();
+    for (const Traps* trap : world.scene.FindAllActive<Traps>())
+        if (trap->indicator && Drawn(*trap->indicator)) markers_.push_back(trap->indicator);
     hazardsGatheredAt_ = world.time.time;
 }
 
@@ -68,6 +75,15 @@ void BotVision::Look(const engine::World& world, BotView& view) {
         if (!hazard || !hazard->ActiveInHierarchy()) continue;
         const engine::Vec3 at = hazard->transform.Position();
         if (InView(*camera_, at)) view.hazards.push_back({SightingId(hazard.Id()), at});
+    }
+    for (const engine::Ref<engine::GameObject>& marker : markers_) {
+        if (!marker || !marker->ActiveInHierarchy()) continue;
+        const engine::Vec3 scale = marker->transform.LossyScale();
+        const float size = std::min(std::abs(scale.x), std::abs(scale.z));
+        if (size < MIN_MARKER_SCALE) continue;
+        const engine::Vec3 at = marker->transform.Position();
+        if (InView(*camera_, at))
+            view.hazards.push_back({SightingId(marker.Id()), at, true, size});
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include "../player/swim_fixture.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
 #include "game/bot/bot_race.h"
 #include "game/bot/bot_vision.h"
+#include "game/player/traps.h"
 
 namespace {
 
@@ -129,6 +132,45 @@ TEST_F(BotPlayerTest, OnlyAHazardInViewAndInTheLaneAheadHoldsTheTaps) {
         world.scene.Destroy(hazard);
         world.Step();
         cameraObject->transform.SetEulerAngles({31.215f, -108.68f, 0.0f});
+    }
+}
+
+// A trap's landing marker 3 units ahead: the bot reads it only as drawn on screen, a thing
+// about to land while it grows, and a mark on the water once it has stopped.
+TEST_F(BotPlayerTest, AGrowingLandingMarkerInTheLaneHoldsTheTaps) {
+    const struct {
+        const char* name;
+        engine::Vec3 offset;
+        float fromScale;
+        float toScale;  // grown to over the three seconds
+        bool active;
+        bool holds;
+    } cases[] = {
+        {"growing in the lane ahead", {-3.0f, 0.0f, 0.0f}, 0.1f, 0.5f, true, true},
+        {"laid in the lane, no longer growing", {-3.0f, 0.0f, 0.0f}, 0.5f, 0.5f, true, false},
+        {"growing beside the lane", {-3.0f, 0.0f, 4.0f}, 0.1f, 0.5f, true, false},
+        {"a speck too small to see", {-3.0f, 0.0f, 0.0f}, 0.0f, 0.01f, true, false},
+        {"growing but hidden", {-3.0f, 0.0f, 0.0f}, 0.1f, 0.5f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareStage(1);
+        StartRun();
+        engine::GameObject* trapObject = world.scene.CreateObject("Trap");
+        Traps* trap = trapObject->AddComponent<Traps>();
+        engine::GameObject* marker = world.scene.CreateObject("LandingMarker", &trapObject->transform);
+        world.scene.CreateObject("Ring", &marker->transform)->AddComponent<engine::SpriteRenderer>();
+        trap->indicator = marker;
+        marker->transform.SetPosition(Where() + c.offset);
+        marker->transform.SetLocalScale(engine::Vec3(c.fromScale));
+        marker->SetActive(c.active);
+        engine::tween::Scale(marker->transform, c.toScale, 3.0f);
+        const Play play = PlayFor(3.0, Skill("perfect"), 1);
+        EXPECT_EQ(play.held > 0, c.holds) << play.held;
+        EXPECT_EQ(play.taps == 0, c.holds) << play.taps;
+        engine::tween::KillTweensOf(marker);
+        world.scene.Destroy(trapObject);
+        world.Step();
     }
 }
 
