@@ -19,6 +19,14 @@ const fs::path REPO = fs::path(TIDELINE_TEST_DATA_DIR) / "..";
 const fs::path CONTENT = REPO / "content";
 // The folders that hold the generator's output and nothing else.
 const char* const GENERATED_FOLDERS[] = {"Prefabs/UI", "Prefabs/Ads", "Sprites/UI", "Animations/UI"};
+// The menu, overlay, pause, win and lose screens and their shapes are authored by hand in the
+// same folders; every other file there must come from the generator.
+const std::set<std::string> HAND_AUTHORED = {
+    "Prefabs/UI/Gameplay.json",   "Prefabs/UI/Lose.json",         "Prefabs/UI/MainMenu.json",
+    "Prefabs/UI/Pause.json",      "Prefabs/UI/Win.json",          "Sprites/UI/AdButton.json",
+    "Sprites/UI/AdButtonBonus.json", "Sprites/UI/Bar.json",       "Sprites/UI/Button.json",
+    "Sprites/UI/Panel.json",      "Sprites/UI/Pill.json",         "Animations/UI/MainMenu.json",
+    "Animations/UI/Pause.json"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,7 +70,8 @@ TEST_F(UiGenerator, CheckedInFilesAreTheGeneratorsOutput) {
     }
     for (const char* folder : GENERATED_FOLDERS)
         for (const std::string& file : Files(CONTENT / folder))
-            EXPECT_TRUE(generated.count((fs::path(folder) / file).string()))
+            EXPECT_TRUE(generated.count((fs::path(folder) / file).string()) ||
+                        HAND_AUTHORED.count((fs::path(folder) / file).string()))
                 << "content/" << folder << "/" << file << " is not written by uigen";
 }
 

@@ -71,30 +71,43 @@ TEST(GameBootTest, TheBootRunsToTheMenu) {
     EXPECT_EQ(game::ExitCode(), 0);
 }
 
-// The shipped content has no screen templates yet and its scene does not require them: a
-// plain run goes on without them and ends well.
-TEST(GameBootTest, ShippedContentRunsWithoutScreens) {
+// The shipped scene requires its screens, and every one of them ships: a plain run boots to the
+// menu without a missing-screen line and ends well.
+TEST(GameBootTest, ShippedContentHasEveryScreenItRequires) {
     testenv::GameTestEnv env;
     engine::World world;
     engine::log::Capture capture;
     game::Boot(world);
     UIManager* ui = UIManager::Instance();
+    ASSERT_TRUE(ui->screensRequired);
     ASSERT_TRUE(testenv::StepUntil(
         world, [&] { return ui->canPressed; }, 600));
     world.Steps(30);
-    EXPECT_EQ(capture.Count("Missing screen template(s)"), 1);
+    EXPECT_EQ(capture.Count("Missing screen template(s)"), 0);
     EXPECT_EQ(game::ExitCode(), 0);
     EXPECT_FALSE(engine::Platform().quit.IsRequested());
 }
 
+// The shipped content without its pause screen: the run says so and ends with the exit code.
 TEST(GameBootTest, RequiredScreensMissingGiveTheExitCode) {
-    testenv::GameTestEnv env;
-    engine::World world;
-    game::Boot(world);
-    UIManager::Instance()->screensRequired = true;  // read only once the screens are loaded
-    world.Steps(60);
-    EXPECT_EQ(game::ExitCode(), game::EXIT_MISSING_CONTENT);
-    EXPECT_TRUE(engine::Platform().quit.IsRequested());
+    const fs::path copy =
+        fs::temp_directory_path() / ("tideline-no-pause-" + std::to_string(getpid()));
+    fs::remove_all(copy);
+    for (const fs::path& shipped : testenv::GameTestEnv::ShippedFolders())
+        fs::copy(shipped, copy,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(fs::remove(copy / "Prefabs/UI/Pause.json"));
+    {
+        testenv::GameTestEnv env{{copy}};
+        engine::World world;
+        engine::log::Capture capture;
+        game::Boot(world);
+        world.Steps(60);
+        EXPECT_EQ(capture.Count("Missing screen template(s)"), 1);
+        EXPECT_EQ(game::ExitCode(), game::EXIT_MISSING_CONTENT);
+        EXPECT_TRUE(engine::Platform().quit.IsRequested());
+    }
+    fs::remove_all(copy);
 }
 
 TEST(GameBootTest, AMissingSceneIsOneErrorAndTheExitCode) {
