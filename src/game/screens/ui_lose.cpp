@@ -9,6 +9,7 @@
 #include "game/player/race_format.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/game_services.h"
 #include "game/session/game_manager.h"
 #include "game/world/audio_manager.h"
 #include "game/world/resource_manager.h"
@@ -116,8 +117,13 @@ void UILose::EnableUILose() {
             if (self) self->canBack = true;
         },
         CAN_BACK_SECONDS);
-    // No advert service, so no rewarded advert to offer.
-    if (revive) revive->interactable = false;
+
+    const int stage = race_format::CurrentStageNumber();
+    game::Services().analytics.NewProgressionEvent(game::ProgressionStatus::FAIL,
+                                                   std::to_string(stage));
+    screen_feedback::AppEvent("GameEnded", "Stage", stage);
+    AdsManager* ads = screen_feedback::Adverts();
+    if (revive) revive->interactable = ads && ads->IsRewardedVideoReady();
 }
 
 void UILose::Retry() {
@@ -127,11 +133,25 @@ void UILose::Retry() {
     ui->StartTransition();
     ui->UIState(UISTATE::MENU, 0.3f);
     screen_feedback::Click();
+    const int stage = race_format::CurrentStageNumber();
+    game::Services().analytics.NewDesignEvent("Click Revive Ads", static_cast<float>(stage));
+    screen_feedback::AppEvent("ClickReviveAds", "Stage", stage);
 }
 
 void UILose::Revive() {
     if (!screen_feedback::CanPress()) return;
-    // The revive runs only once a rewarded advert was watched (ReviveEarned).
+    // With no advert to show neither answer comes; the gate was never closed, so retry and
+    // the offer stay usable.
+    AdsManager* ads = screen_feedback::Adverts();
+    if (!ads) return;
+    engine::Ref<UILose> self = this;
+    ads->ShowRewardedVideo(
+        [self] {
+            if (self) self->ReviveEarned();
+        },
+        [] {
+            if (UIManager* ui = UIManager::Instance()) ui->canPressed = true;
+        });
 }
 
 void UILose::ReviveEarned() {

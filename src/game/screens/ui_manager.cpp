@@ -16,6 +16,7 @@
 #include "game/core/constants.h"
 #include "game/core/pre_loader.h"
 #include "game/screens/saved_state.h"
+#include "game/screens/screen_feedback.h"
 #include "game/screens/ui_gameplay.h"
 #include "game/screens/ui_lose.h"
 #include "game/screens/ui_menu.h"
@@ -44,10 +45,7 @@ void TakeController(const engine::Ref<engine::GameObject>& screen, engine::Ref<T
     field = screen ? screen->GetComponent<T>() : nullptr;
 }
 
-AdsManager* Adverts() {
-    GameManager* session = GameManager::Instance();
-    return session ? session->adsManager.Get() : nullptr;
-}
+using screen_feedback::Adverts;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/player/race_format.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/game_services.h"
 #include "game/session/game_manager.h"
 #include "game/session/save_data.h"
 #include "game/session/stage_manager.h"
@@ -96,6 +97,10 @@ void UIMenu::StartGame() {
     if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])
         world->playerMove[0]->PlayerStart();
     StartRivals();
+    const int stage = race_format::CurrentStageNumber();
+    game::Services().analytics.NewProgressionEvent(game::ProgressionStatus::START,
+                                                   std::to_string(stage));
+    screen_feedback::AppEvent("GameStart", "Stage", stage);
 }
 
 void UIMenu::StartRivals() {
@@ -139,6 +144,8 @@ void UIMenu::Sound(bool active) {
     if (AudioManager* audio = AudioManager::Instance()) audio->MuteSound(!active);
     Tint(soundToggle.Get(), active);
     ShowSprite(soundImg, sound[active ? 0 : 1]);
+    // Reports the mute flag, the opposite of the switch.
+    screen_feedback::AppEvent("Sound", "Sound", !active);
 }
 
 void UIMenu::Vibrate(bool active) {
@@ -149,4 +156,5 @@ void UIMenu::Vibrate(bool active) {
     engine::Platform().vibration.SetEnabled(active);
     Tint(vibrateToggle.Get(), active);
     ShowSprite(vibrateImg, vibrate[active ? 0 : 1]);
+    screen_feedback::AppEvent("Vibrate", "Vibrate", active);
 }

@@ -8,6 +8,7 @@
 #include "game/player/move_tap.h"
 #include "game/screens/screen_feedback.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/game_services.h"
 #include "game/session/game_manager.h"
 #include "game/session/save_data.h"
 #include "game/session/stage_manager.h"
@@ -32,6 +33,9 @@ int StageNumber() {
     const StageManager* stages = StageManager::Instance();
     return stages ? stages->CurrentStage() : 0;
 }
+
+using screen_feedback::Adverts;
+using screen_feedback::AppEvent;
 
 }  // namespace
 
@@ -92,8 +96,13 @@ void UIWin::EnableUIWin() {
             if (self) self->canBack = true;
         },
         CAN_BACK_SECONDS);
-    // No advert service, so no rewarded advert to offer.
-    if (claimRewardAds) claimRewardAds->interactable = false;
+
+    const int stage = StageNumber();
+    game::Services().analytics.NewProgressionEvent(game::ProgressionStatus::COMPLETE,
+                                                   std::to_string(stage));
+    AppEvent("GameCompleted", "Stage", stage);
+    AdsManager* ads = Adverts();
+    if (claimRewardAds) claimRewardAds->interactable = ads && ads->IsRewardedVideoReady();
 }
 
 void UIWin::NextStage(bool ads) {
@@ -102,22 +111,55 @@ void UIWin::NextStage(bool ads) {
     screen_feedback::Click();
     UIManager* ui = UIManager::Instance();
     ui->canPressed = false;
+    game::Services().analytics.NewDesignEvent("Click Gem Ads");
+    AppEvent("ClickAdsGems", "isDoubleClaim", claimAds);
 
     if (!ads) {
-        engine::Ref<UIWin> self = this;
-        Quarvel::Chronos::WaitOnSecond(
-            [self] {
-                if (self) self->Return();
-            },
-            RETURN_SECONDS);
+        ScheduleReturn();
         claimAds = false;
         ui->UpdateGemIncreasing(PLAIN_REWARD);
         return;
     }
-    // No rewarded advert can be shown: the claim counts as cancelled, so the gate opens again
-    // and the plain reward stays on offer instead of the screen waiting for an answer that
-    // never comes.
-    ui->canPressed = true;
+    engine::Ref<UIWin> self = this;
+    auto earned = [self] {
+        if (self) self->AdvertWatched();
+    };
+    auto cancelled = [self] {
+        if (self) self->AdvertCancelled();
+    };
+    // No rewarded advert could be shown: neither answer ever comes, so the claim counts as
+    // cancelled and the gate opens again instead of the screen waiting for nothing.
+    AdsManager* adverts = Adverts();
+    if (!adverts || !adverts->ShowRewardedVideo(earned, cancelled)) cancelled();
+}
+
+void UIWin::AdvertWatched() {
+    ScheduleReturn();
+    UIManager* ui = UIManager::Instance();
+    if (claimAds) {
+        ui->UpdateGemIncreasing(ADS_REWARD);
+        game::Services().analytics.NewDesignEvent("Success Gem +100 Ads");
+    } else {
+        claimAds = true;
+        ui->UpdateGemIncreasing(ADS_REWARD_AFTER_PLAIN);
+        game::Services().analytics.NewDesignEvent("Success Gem +150 Ads");
+    }
+    AppEvent("SuccessGemAds", "isDoubleClaim", claimAds);
+}
+
+void UIWin::AdvertCancelled() {
+    UIManager::Instance()->canPressed = true;
+    game::Services().analytics.NewDesignEvent("Failed Gem Ads");
+    AppEvent("Failed Gem Ads", "FailedIsDoubleClaim", claimAds);
+}
+
+void UIWin::ScheduleReturn() {
+    engine::Ref<UIWin> self = this;
+    Quarvel::Chronos::WaitOnSecond(
+        [self] {
+            if (self) self->Return();
+        },
+        RETURN_SECONDS);
 }
 
 void UIWin::Return() {

@@ -51,5 +51,9 @@ public:
 private:
     // Back to the menu behind the transition, two seconds after a claim.
     void Return();
+    void ScheduleReturn();
+    // The rewarded advert's answers to an advert claim.
+    void AdvertWatched();
+    void AdvertCancelled();
     void ShowMarkers(int done);
 };

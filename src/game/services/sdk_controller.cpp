@@ -14,11 +14,13 @@
 #include "engine/world.h"
 #include "game/core/kvb.h"
 #include "game/services/game_services.h"
+#include "game/session/game_manager.h"
 
 TL_REGISTER_COMPONENT(SDKController)
 
 void SDKController::Reflect(engine::TypeBuilder<SDKController>& t) {
-    t.Field("ATTRIBUTION_SDK_KEY", &SDKController::ATTRIBUTION_SDK_KEY)
+    t.Field("adsManager", &SDKController::adsManager)
+        .Field("ATTRIBUTION_SDK_KEY", &SDKController::ATTRIBUTION_SDK_KEY)
         .Field("ATTRIBUTION_PACKAGE_ANDROID", &SDKController::ATTRIBUTION_PACKAGE_ANDROID)
         .Field("ATTRIBUTION_ID_IOS", &SDKController::ATTRIBUTION_ID_IOS)
         .Field("cpVideo", &SDKController::cpVideo)
@@ -46,6 +48,10 @@ void SDKController::Awake() {
     if (!instance) instance = this;
     Init();
     gameObject->MarkSurviveSceneChange();
+    // Only when there is one to hand over: asking for the session makes one when the scene
+    // has none.
+    if (adsManager)
+        if (GameManager* session = GameManager::Instance()) session->adsManager = adsManager;
     engine::World::Current().time.targetFrameRate = 30;
     game::SocialSdk& social = game::Services().social;
     if (social.IsInitialized()) {

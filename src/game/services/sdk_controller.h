@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
+#include "game/services/ads_manager.h"
 #include "game/services/b_apps.h"
 #include "game/services/cp_video.h"
 #include "game/services/local_achievements.h"
@@ -22,6 +23,9 @@ public:
     static constexpr const char* FEED_KEY = "cpvideo";
     static constexpr const char* ACHIEVEMENT_ID = "Achievement01";
 
+    // Set in the scene; handed to the game session when this is created, the one way the
+    // session and the screens reach adverts.
+    engine::Ref<AdsManager> adsManager;
     // Set in the scene; handed to the attribution service only (never logged or reported).
     std::string ATTRIBUTION_SDK_KEY;
     std::string ATTRIBUTION_PACKAGE_ANDROID;

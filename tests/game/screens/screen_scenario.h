@@ -22,6 +22,9 @@
 #include "game/screens/ui_menu.h"
 #include "game/screens/ui_pause.h"
 #include "game/screens/ui_win.h"
+#include "game/services/game_services.h"
+#include "game/services/house_ad_provider.h"
+#include "game/services/house_ad_view.h"
 
 namespace screentest {
 
@@ -84,6 +87,41 @@ protected:
         const engine::GameObject* object = world.scene.Find("Canvas/" + path);
         EXPECT_NE(object, nullptr) << path;
         return object && object->ActiveInHierarchy();
+    }
+
+    // The app events and analytics the game reported since the last ClearReports, one line
+    // each: service, name and parameters ("social GameStart {"Stage":7}"); the services'
+    // start-up and the per-tap and idle reports are left out.
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> lines;
+        const auto& sink = static_cast<const game::RecordingEventSink&>(*game::Services().events);
+        for (const game::ServiceEvent& e : sink.Events()) {
+            if (e.service == "attribution") continue;
+            if (e.name == "Init" || e.name == "ActivateApp" || e.name == "Initialize" ||
+                e.name == "MovementTap" || e.name == "ShowTutorial")
+                continue;
+            lines.push_back(e.service + " " + e.name + " " + e.parameters.dump());
+        }
+        return lines;
+    }
+    void ClearReports() {
+        static_cast<game::RecordingEventSink&>(*game::Services().events).Clear();
+    }
+    // The desktop's house adverts the booted game shows.
+    HouseAdView* AdvertView() const {
+        AdsManager* ads = session->adsManager.Get();
+        auto* house = ads ? dynamic_cast<ads::HouseAdProvider*>(ads->Provider()) : nullptr;
+        return house ? house->View() : nullptr;
+    }
+    // Closes the rewarded advert on screen, after watching it for `seconds` of real time (five
+    // earn the reward).
+    void WatchAdvert(double seconds) {
+        HouseAdView* view = AdvertView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->rewarded->ActiveSelf()) << "no rewarded advert on screen";
+        RunSeconds(seconds);
+        view->rewardedClose->onClick.Invoke();
+        world.Step();
     }
 
     testenv::GameTestEnv env{Folders()};

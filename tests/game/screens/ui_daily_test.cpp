@@ -123,13 +123,25 @@ TEST_F(DailyTest, ANewRowClearsTheClaimedMarks) {
     EXPECT_EQ(DayTexts(), (std::vector<std::string>{"Today", "Day 7", "Day 8", "Day 9", "Day 10"}));
 }
 
+// Opened from the menu's button; closed by its own back button or by the back key.
 TEST_F(DailyTest, BackClosesTheScreenToTheMenu) {
-    Boot();
-    Open(UISTATE::DAILY);
-    ASSERT_TRUE(driver->Press("Canvas/Daily/Panel/Back"));
-    EXPECT_FALSE(ui->canPressed);
-    ASSERT_TRUE(RunUntil([&] { return AtMenu(); }, 1.0));
-    EXPECT_FALSE(ui->daily->ActiveSelf());
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey);
+        Boot();
+        ASSERT_TRUE(driver->Press("Canvas/MainMenu/Bottom/Daily"));
+        ASSERT_TRUE(RunUntil([&] { return ui->currState == UISTATE::DAILY && ui->canPressed; },
+                             1.0));
+        EXPECT_TRUE(ui->daily->ActiveSelf());
+        EXPECT_TRUE(ui->mainMenu->ActiveSelf());  // it opens over the menu
+        if (backKey)
+            driver->Back();
+        else
+            ASSERT_TRUE(driver->Press("Canvas/Daily/Panel/Back"));
+        world->Step();
+        EXPECT_FALSE(ui->canPressed);
+        ASSERT_TRUE(RunUntil([&] { return AtMenu(); }, 1.0));
+        EXPECT_FALSE(ui->daily->ActiveSelf());
+    }
 }
 
 }  // namespace

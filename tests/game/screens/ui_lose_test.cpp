@@ -66,7 +66,7 @@ TEST_F(LoseScenario, TheReviveOfferIsMadeOncePerRunAndNeverForALostRace) {
     Lose(OBSTACLE::SHARK);
     EXPECT_TRUE(OfferShown());
     EXPECT_FALSE(FirstRetryShown());
-    EXPECT_FALSE(ui->uiLose->revive->interactable);  // no rewarded advert to show
+    EXPECT_TRUE(ui->uiLose->revive->interactable);  // a rewarded advert is loaded
     // A second death in the same run (after a revive) offers only retry.
     ui->UIState(UISTATE::INGAME, 0.0f);
     ASSERT_TRUE(RunUntilState(UISTATE::INGAME));
@@ -84,11 +84,21 @@ TEST_F(LoseScenario, TheReviveOfferIsMadeOncePerRunAndNeverForALostRace) {
     EXPECT_TRUE(FirstRetryShown());
 }
 
-// A rewarded advert watched to the end puts the swimmer back into its run.
-TEST_F(LoseScenario, AWatchedAdvertRevivesIntoTheRun) {
+// A rewarded advert watched to the end puts the swimmer back into its run; one closed early
+// leaves the screen as it was.
+TEST_F(LoseScenario, TheReviveAdvertRevivesIntoTheRunOnlyWhenWatched) {
     StartRun();
     Lose(OBSTACLE::SHARK);
-    ui->uiLose->ReviveEarned();
+    ASSERT_TRUE(Press("Lose/Panel/AdsReady/Revive"));
+    WatchAdvert(2.0);
+    EXPECT_EQ(ui->currState, UISTATE::LOSE);
+    EXPECT_TRUE(ui->canPressed);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_FALSE(session->isRevive);
+
+    world.Step();  // the next advert loads
+    ASSERT_TRUE(Press("Lose/Panel/AdsReady/Revive"));
+    WatchAdvert(5.2);
     EXPECT_FALSE(ui->canPressed);
     ASSERT_TRUE(RunUntilState(UISTATE::INGAME));
     EXPECT_TRUE(ui->gameplay->ActiveSelf());
@@ -96,6 +106,44 @@ TEST_F(LoseScenario, AWatchedAdvertRevivesIntoTheRun) {
     EXPECT_TRUE(session->isGameStarted);
     EXPECT_FALSE(session->isGameEnded);
     EXPECT_TRUE(session->isRevive);
+}
+
+TEST_F(LoseScenario, OpeningAndRetryReportTheStage) {
+    stages->CurrentStage(12);
+    StartRun();
+    ClearReports();
+    Lose(OBSTACLE::BOAT);
+    RunSeconds(2.5);
+    ASSERT_TRUE(Press("Lose/Panel/Retry1"));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             R"(analytics Progression {"level":"12","status":"Fail"})",
+                             R"(social GameEnded {"Stage":12})",
+                             R"(analytics Design {"event":"Click Revive Ads","value":12.0})",
+                             R"(social ClickReviveAds {"Stage":12})",
+                         }));
+}
+
+// A player who chose no adverts: the offer shows but cannot be taken, and retry stays open.
+class LoseWithoutAdverts : public LoseScenario {
+protected:
+    void SetUp() override {
+        AdsManager::behaviourOverride = AdsManager::HouseAdBehaviour::NEVER_LOADS;
+        LoseScenario::SetUp();
+    }
+    void TearDown() override { AdsManager::behaviourOverride.reset(); }
+};
+
+TEST_F(LoseWithoutAdverts, TheReviveCannotBeTakenAndRetryStaysOpen) {
+    StartRun();
+    Lose(OBSTACLE::SHARK);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_FALSE(ui->uiLose->revive->interactable);
+    ui->uiLose->Revive();
+    EXPECT_TRUE(ui->canPressed);
+    RunSeconds(2.5);
+    EXPECT_EQ(ui->currState, UISTATE::LOSE);
+    ASSERT_TRUE(Press("Lose/Panel/Retry1"));
+    ASSERT_TRUE(RunUntilState(UISTATE::MENU));
 }
 
 TEST_F(LoseScenario, RetryAndTheBackKeyWaitForTheScreensFirstSeconds) {

@@ -109,6 +109,32 @@ TEST_F(ScreenScenario, ThePressesVibrateAndClickOnlyWhileVibrationIsOn) {
     EXPECT_EQ(vibration.Calls(), (std::vector<int>{50, 50}));
 }
 
+// Each switch reports its new state as the services expect it: sound as the mute flag,
+// vibration as the switch itself.
+TEST_F(ScreenScenario, TheSwitchesReportTheirNewState) {
+    ClearReports();
+    ASSERT_TRUE(Press("MainMenu/Top/Sound"));
+    ASSERT_TRUE(Press("MainMenu/Top/Vibrate"));
+    ASSERT_TRUE(Press("MainMenu/Top/Sound"));
+    ASSERT_TRUE(Press("MainMenu/Top/Vibrate"));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             R"(social Sound {"Sound":true})",
+                             R"(social Vibrate {"Vibrate":false})",
+                             R"(social Sound {"Sound":false})",
+                             R"(social Vibrate {"Vibrate":true})",
+                         }));
+}
+
+TEST_F(ScreenScenario, PlayReportsTheStartOfTheStagePlayed) {
+    stages->CurrentStage(7);
+    ClearReports();
+    StartRun();
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             R"(analytics Progression {"level":"7","status":"Start"})",
+                             R"(social GameStart {"Stage":7})",
+                         }));
+}
+
 // The switches as a player leaves them survive the restart, and the first menu applies them.
 TEST(MenuSettings, SoundAndVibrationSwitchesSurviveARestart) {
     testenv::GameTestEnv env{screentest::Folders()};
@@ -145,6 +171,12 @@ TEST(MenuSettings, SoundAndVibrationSwitchesSurviveARestart) {
     EXPECT_EQ(menu->vibrateImg->spritePath, "Sprites/Ring");
     EXPECT_TRUE(AudioManager::Instance()->audioSourceSFX->Mute());
     EXPECT_FALSE(engine::Platform().vibration.IsEnabled());
+    // Applying a stored off setting is a switch like the player's, reported the same way.
+    std::vector<std::string> switches;
+    const auto& sink = static_cast<const game::RecordingEventSink&>(*game::Services().events);
+    for (const game::ServiceEvent& e : sink.Events())
+        if (e.name == "Sound" || e.name == "Vibrate") switches.push_back(e.parameters.dump());
+    EXPECT_EQ(switches, (std::vector<std::string>{R"({"Sound":true})", R"({"Vibrate":false})"}));
 }
 
 }  // namespace

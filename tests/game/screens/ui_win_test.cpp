@@ -81,12 +81,98 @@ TEST_F(WinScenario, TheBackKeyClaimsThePlainReward) {
     ASSERT_TRUE(RunUntilState(UISTATE::MENU, 2.5));
 }
 
+TEST_F(WinScenario, OpeningReportsTheCompletedStageAsTheNumberNowCurrent) {
+    stages->CurrentStage(7);
+    StartRun();
+    ClearReports();
+    session->FinishGame(true, Enums::OBSTACLE::NONE);
+    ASSERT_TRUE(RunUntilState(UISTATE::WIN));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             R"(analytics Progression {"level":"8","status":"Complete"})",
+                             R"(social GameCompleted {"Stage":8})",
+                         }));
+}
+
+// The advert offer pays 100, or 150 after a plain claim; the stored total is final at once and
+// the counter counts up to it while the icons fly in.
+TEST_F(WinScenario, AWatchedAdvertPaysTheOfferIntoTheSavedTotalAndTheCounter) {
+    struct Case {
+        bool plainClaimBefore;
+        int paid;
+        const char* success;
+    };
+    for (const Case& c : {Case{false, 100, "Success Gem +100 Ads"},
+                          Case{true, 150, "Success Gem +150 Ads"}}) {
+        SCOPED_TRACE(c.paid);
+        if (c.plainClaimBefore) {
+            Win(2);
+            ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+            ASSERT_TRUE(RunUntilState(UISTATE::MENU));
+        }
+        Win(3);
+        const int before = session->saveData->Gem();
+        EXPECT_EQ(TextAt("Win/Panel/ClaimRewardAds/RewardText"), std::to_string(c.paid));
+        ASSERT_TRUE(ui->uiWin->claimRewardAds->interactable);
+        ClearReports();
+        ASSERT_TRUE(Press("Win/Panel/ClaimRewardAds"));
+        EXPECT_FALSE(ui->canPressed);
+        WatchAdvert(5.2);
+        EXPECT_EQ(session->saveData->Gem(), before + c.paid);
+        EXPECT_TRUE(ui->uiGem->gemReceived->ActiveSelf());  // the icons are on their way
+        EXPECT_TRUE(ui->uiWin->claimAds);
+        const std::string claimed = c.plainClaimBefore ? "false" : "true";
+        EXPECT_EQ(Reports(), (std::vector<std::string>{
+                                 R"(analytics Design {"event":"Click Gem Ads"})",
+                                 R"(social ClickAdsGems {"isDoubleClaim":)" + claimed + "}",
+                                 std::string(R"(analytics Design {"event":")") + c.success + "\"}",
+                                 R"(social SuccessGemAds {"isDoubleClaim":true})",
+                             }));
+        ASSERT_TRUE(RunUntilState(UISTATE::MENU, 2.5));
+        RunSeconds(1.0);
+        EXPECT_EQ(TextAt("Gem/Counter/Count"), std::to_string(before + c.paid));
+        EXPECT_FALSE(ui->uiGem->gemReceived->ActiveSelf());
+    }
+}
+
+TEST_F(WinScenario, AnAdvertClosedEarlyLeavesTheClaimOpenAndPaysNothing) {
+    Win(2);
+    const int before = session->saveData->Gem();
+    ClearReports();
+    ASSERT_TRUE(Press("Win/Panel/ClaimRewardAds"));
+    WatchAdvert(2.0);
+    EXPECT_TRUE(ui->canPressed);
+    EXPECT_EQ(session->saveData->Gem(), before);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             R"(analytics Design {"event":"Click Gem Ads"})",
+                             R"(social ClickAdsGems {"isDoubleClaim":true})",
+                             R"(analytics Design {"event":"Failed Gem Ads"})",
+                             R"(social Failed Gem Ads {"FailedIsDoubleClaim":true})",
+                         }));
+    RunSeconds(3.0);
+    EXPECT_EQ(ui->currState, UISTATE::WIN);
+    ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+    ASSERT_TRUE(RunUntilState(UISTATE::MENU));
+    EXPECT_EQ(session->saveData->Gem(), before + UIWin::PLAIN_REWARD);
+}
+
+// A player who chose no adverts: none ever loads.
+class WinWithoutAdverts : public WinScenario {
+protected:
+    void SetUp() override {
+        AdsManager::behaviourOverride = AdsManager::HouseAdBehaviour::NEVER_LOADS;
+        WinScenario::SetUp();
+    }
+    void TearDown() override { AdsManager::behaviourOverride.reset(); }
+};
+
 // With no rewarded advert to show, the advert claim must not leave the screen stuck.
-TEST_F(WinScenario, AnAdvertClaimWithNoAdvertCountsAsCancelled) {
+TEST_F(WinWithoutAdverts, AnAdvertClaimWithNoAdvertCountsAsCancelled) {
     Win(2);
     EXPECT_FALSE(ui->uiWin->claimRewardAds->interactable);
+    ClearReports();
     ui->uiWin->NextStage(true);
     EXPECT_TRUE(ui->canPressed);
+    EXPECT_EQ(Reports().back(), R"(social Failed Gem Ads {"FailedIsDoubleClaim":true})");
     RunSeconds(3.0);
     EXPECT_EQ(ui->currState, UISTATE::WIN);
     EXPECT_TRUE(ui->uiWin->claimAds);  // the offer is unchanged

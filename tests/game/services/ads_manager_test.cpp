@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/services/house_ad_provider.h"
 #include "game/services/recording_ad_provider.h"
+#include "game/services/sdk_controller.h"
 
 namespace {
 
@@ -258,14 +259,15 @@ TEST_F(HouseAdsTest, ASlowLoadAnswersAfterSeconds) {
 
 namespace {
 
-// In the game the scene hands the advert manager to the session, and every screen switch
-// shows the banner.
+// In the game the services controller hands its advert manager to the session when it is
+// created, and every screen switch shows the banner.
 using AdsInTheGameTest = testenv::BootedGame;
 
 TEST_F(AdsInTheGameTest, TheSceneWiresTheAdvertsAndAStateSwitchShowsTheBanner) {
     Boot();
     AdsManager* adverts = GameManager::Instance()->adsManager.Get();
     ASSERT_NE(adverts, nullptr);
+    EXPECT_EQ(adverts, SDKController::Instance()->adsManager.Get());
     auto* house = dynamic_cast<ads::HouseAdProvider*>(adverts->Provider());
     ASSERT_NE(house, nullptr);
     ASSERT_NE(house->View(), nullptr);
