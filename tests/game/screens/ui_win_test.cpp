@@ -128,7 +128,8 @@ TEST_F(WinScenario, AWatchedAdvertPaysTheOfferIntoTheSavedTotalAndTheCounter) {
                                  R"(social SuccessGemAds {"isDoubleClaim":true})",
                              }));
         ASSERT_TRUE(RunUntilState(UISTATE::MENU, 2.5));
-        RunSeconds(1.0);
+        // The icons fly one after the other for about 4 s from the payment.
+        RunSeconds(2.5);
         EXPECT_EQ(TextAt("Gem/Counter/Count"), std::to_string(before + c.paid));
         EXPECT_FALSE(ui->uiGem->gemReceived->ActiveSelf());
     }
