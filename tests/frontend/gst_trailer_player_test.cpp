@@ -195,7 +195,6 @@ class BrokenTrailerTest : public GstTrailerTest, public ::testing::WithParamInte
 
 // The query stands for an identifier a feed might put in a trailer address.
 TEST_P(BrokenTrailerTest, IsOneLogLineAndNoPicture) {
-    if (!player) return;  // skipped
     const BrokenCase& c = GetParam();
     std::string url;
     if (*c.path) {
