@@ -24,6 +24,7 @@
 #include "engine/platform/platform_services.h"
 #include "frontend/curl_http_fetcher.h"
 #include "frontend/desktop_window.h"
+#include "frontend/gst_trailer_player.h"
 #include "frontend/jni_bridge.h"
 #include "frontend/libnotify_notifier.h"
 #endif
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
 #ifdef TIDELINE_HAS_FRONTEND
         // Headless runs keep the recording notifier, so what would be shown is seen, not shown.
         services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
+        // And the recording trailer player: GStreamer starts only when a window shows a trailer.
+        services.trailer = std::make_unique<frontend::GstTrailerPlayer>();
         code = frontend::RunDesktopWindow(window);
         if (code == 0) code = game::ExitCode();
 #else

@@ -614,7 +614,8 @@ void main() {
 // ---------------------------------------------------------------------------------------------
 // The UI: every element is one quad; the fragment shader draws the sprite's shape (rect,
 // rounded rect, circle, ring) in sprite units, nine-slice mapping included, or a glyph, then
-// applies the fill and the clip rect. One draw for the whole canvas.
+// applies the fill and the clip rect. One draw for the whole canvas, and one more for each
+// further picture (a video frame) it shows.
 
 constexpr std::string_view UI_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;  // pixels, origin bottom-left
@@ -625,6 +626,7 @@ layout(location = 4) in vec4 aBorder;    // nine-slice insets: left, bottom, rig
 layout(location = 5) in vec4 aShape;     // kind, corner radius, ring thickness, edge softness
 layout(location = 6) in vec4 aClip;      // pixels: min x, min y, max x, max y
 layout(location = 7) in vec4 aFill;      // method (-1 none), amount, origin, clockwise
+layout(location = 8) in vec2 aPicture;   // 1: paint the bound picture over the rect; unused
 
 uniform vec2 uScreen;
 
@@ -635,8 +637,10 @@ out vec4 vBorder;
 out vec4 vShape;
 out vec4 vClip;
 out vec4 vFill;
+out vec2 vPicture;
 
 void main() {
+    vPicture = aPicture;
     vLocal = aLocal;
     vColor = aColor;
     vRect = aRect;
@@ -656,10 +660,12 @@ in vec4 vBorder;
 in vec4 vShape;
 in vec4 vClip;
 in vec4 vFill;
+in vec2 vPicture;
 
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;  // rows top first, so v runs downwards
 
 // Rect coordinate to sprite coordinate along one axis: borders keep their size, the middle
 // stretches. `k` shrinks the borders of both axes alike when the rect is too small for them, so
@@ -715,7 +721,9 @@ void main() {
         coverage *= letter;
     } else {
         vec2 size = vRect.xy;
-        if (vFill.x > -0.5 && !Filled(vLocal / max(size, vec2(1e-4)))) coverage = 0.0;
+        vec2 f = vLocal / max(size, vec2(1e-4));
+        if (vFill.x > -0.5 && !Filled(f)) coverage = 0.0;
+        if (vPicture.x > 0.5) paint *= texture(uPicture, vec2(f.x, 1.0 - f.y));
         if (kind > 0.5) {
             float k = SliceScale(size, vBorder);
             vec2 s = vec2(SliceAxis(vLocal.x, size.x, vRect.z, vBorder.x, vBorder.z, k),

@@ -51,6 +51,7 @@ inline constexpr int BORDER = 4;
 inline constexpr int SHAPE = 5;
 inline constexpr int CLIP = 6;
 inline constexpr int FILL = 7;
+inline constexpr int PICTURE = 8;
 }  // namespace ui_attrib
 
 namespace sprite_attrib {

@@ -24,6 +24,7 @@ struct QuadStyle {
     float shape[4];
     float clip[4];
     float fill[4];
+    float picture = 0.0f;
 };
 
 void PushQuad(std::vector<UiVertex>& out, Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax,
@@ -45,6 +46,7 @@ void PushQuad(std::vector<UiVertex>& out, Vec2 min, Vec2 max, Vec2 localMin, Vec
         std::copy(std::begin(s.shape), std::end(s.shape), v.shape);
         std::copy(std::begin(s.clip), std::end(s.clip), v.clip);
         std::copy(std::begin(s.fill), std::end(s.fill), v.fill);
+        v.picture[0] = s.picture;
         out.push_back(v);
     }
 }
@@ -85,7 +87,10 @@ void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, f
                  const float clip[4], std::vector<UiVertex>& out) {
     const engine::UiRect& r = item.rect;
     if (r.width <= 0 || r.height <= 0 || item.color.a <= 0) return;
+    // Waiting for its first frame: nothing yet, not a plain rectangle.
+    if (!item.texture && item.image && item.image->texture) return;
     QuadStyle s{};
+    s.picture = item.texture ? 1.0f : 0.0f;
     s.color[0] = item.color.r;
     s.color[1] = item.color.g;
     s.color[2] = item.color.b;
@@ -182,8 +187,12 @@ UiShapeKind ShapeKindOf(const engine::Sprite* sprite) {
 }
 
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
-                   std::vector<UiVertex>& out) {
+                   std::vector<UiVertex>& out, std::vector<UiPictureRun>* runs) {
     const float scale = engine::CanvasScaleFactor(screen);
+    if (runs) {
+        runs->clear();
+        runs->push_back({out.size() / 4, 0, nullptr});
+    }
     for (const engine::UiDrawItem& item : list.items) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
         const float clip[4] = {item.clip.x * scale, item.clip.y * scale,
@@ -193,8 +202,19 @@ void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen,
             if (atlas) AppendText(item, *atlas, scale, clip, out);
             continue;
         }
+        const size_t before = out.size() / 4;
         AppendImage(item, item.sprite, scale, clip, out);
+        if (runs && item.texture && out.size() / 4 > before) {
+            UiPictureRun& run = runs->back();
+            if (run.picture && run.picture != item.texture) {
+                run.quadCount = before - run.firstQuad;
+                runs->push_back({before, 0, item.texture});
+            } else {
+                run.picture = item.texture;
+            }
+        }
     }
+    if (runs) runs->back().quadCount = out.size() / 4 - runs->back().firstQuad;
 }
 
 }  // namespace frontend

@@ -22,6 +22,15 @@ struct UiVertex {
     float shape[4];
     float clip[4];  // pixels: min x, min y, max x, max y
     float fill[4];  // method (-1 none), amount, origin, clockwise
+    float picture[2];  // 1 when the quad paints the picture of its run; unused
+};
+
+// Quads drawn with one picture bound: quads without a picture join any run, so a canvas with
+// one video is still one run.
+struct UiPictureRun {
+    size_t firstQuad = 0;
+    size_t quadCount = 0;
+    const engine::DynamicTexture* picture = nullptr;  // null: the run paints none
 };
 
 // Shape kinds the UI fragment shader knows; the world sprite shader knows the first four.
@@ -31,8 +40,9 @@ enum class UiShapeKind { RECT = 0, ROUNDED_RECT = 1, CIRCLE = 2, RING = 3, GLYPH
 UiShapeKind ShapeKindOf(const engine::Sprite* sprite);
 
 // Appends four vertices per quad. Without an atlas, texts are left out; an image without a
-// sprite is a plain rectangle.
+// sprite is a plain rectangle, and one whose texture is empty is left out. `runs`, when given,
+// is refilled with the picture runs of `out`.
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
-                   std::vector<UiVertex>& out);
+                   std::vector<UiVertex>& out, std::vector<UiPictureRun>* runs = nullptr);
 
 }  // namespace frontend

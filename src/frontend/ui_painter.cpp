@@ -8,7 +8,8 @@ namespace frontend {
 
 namespace {
 VertexAttribute Attr(int location, size_t offset) {
-    return {location, location < 2 ? 2 : 4, GL_FLOAT, false, offset};
+    const bool pair = location < 2 || location == ui_attrib::PICTURE;
+    return {location, pair ? 2 : 4, GL_FLOAT, false, offset};
 }
 }  // namespace
 
@@ -21,15 +22,18 @@ UiPainter::UiPainter(ShaderProgram& program)
                                  Attr(ui_attrib::BORDER, offsetof(UiVertex, border)),
                                  Attr(ui_attrib::SHAPE, offsetof(UiVertex, shape)),
                                  Attr(ui_attrib::CLIP, offsetof(UiVertex, clip)),
-                                 Attr(ui_attrib::FILL, offsetof(UiVertex, fill))}) {}
+                                 Attr(ui_attrib::FILL, offsetof(UiVertex, fill)),
+                                 Attr(ui_attrib::PICTURE, offsetof(UiVertex, picture))}) {}
 
 void UiPainter::Prepare(const engine::UiDrawList& list, const engine::Screen& screen,
                         TextAtlas* atlas) {
     vertices_.clear();
-    AppendUiQuads(list, screen, atlas, vertices_);
+    AppendUiQuads(list, screen, atlas, vertices_, &runs_);
 }
 
 int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
+    // Before the early return: a picture no longer shown lets go of its texture now.
+    pictures_.Sync(runs_);
     if (vertices_.empty()) return 0;
     buffer_.Upload(vertices_.data(), vertices_.size() / 4);
 
@@ -42,8 +46,14 @@ int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
     program_.Set("uScreen",
                  engine::Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
     if (glyphs) glyphs->Bind();
-    buffer_.DrawQuads(0, vertices_.size() / 4);
-    return 1;
+    int draws = 0;
+    for (const UiPictureRun& run : runs_) {
+        if (run.quadCount == 0) continue;
+        pictures_.Bind(run.picture);
+        buffer_.DrawQuads(run.firstQuad, run.quadCount);
+        ++draws;
+    }
+    return draws;
 }
 
 }  // namespace frontend

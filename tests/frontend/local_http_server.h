@@ -22,11 +22,16 @@ struct Reply {
     std::string body;
     std::string location;  // a Location header when set (redirects)
     bool hang = false;     // read the request, then say nothing until the server stops
+    std::string contentType = "application/json";
+    bool ranges = false;  // answers "Range: bytes=N-" with the rest of the body, as file hosts do
 };
 
 inline Reply Body(std::string body, int status = 200) { return {status, std::move(body), {}, false}; }
 inline Reply Redirect(std::string location) { return {302, {}, std::move(location), false}; }
 inline Reply Silent() { return {200, {}, {}, true}; }
+inline Reply File(std::string body, std::string contentType, bool ranges = false) {
+    return {200, std::move(body), {}, false, std::move(contentType), ranges};
+}
 
 class LocalHttpServer {
 public:
@@ -101,9 +106,24 @@ private:
             hung_.push_back(fd);  // closed when the server stops
             return;
         }
-        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n";
+        std::string extra;
+        if (reply.ranges) {
+            extra = "Accept-Ranges: bytes\r\n";
+            const size_t at = request.find("\r\nRange: bytes=");
+            if (at != std::string::npos) {
+                const size_t from = std::stoul(request.substr(at + 16));
+                const size_t size = reply.body.size();
+                if (from < size) {
+                    extra += "Content-Range: bytes " + std::to_string(from) + "-" +
+                             std::to_string(size - 1) + "/" + std::to_string(size) + "\r\n";
+                    reply.status = 206;
+                    reply.body = reply.body.substr(from);
+                }
+            }
+        }
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n" + extra;
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-        head += "Content-Type: application/json\r\nConnection: close\r\n";
+        head += "Content-Type: " + reply.contentType + "\r\nConnection: close\r\n";
         if (!reply.location.empty()) head += "Location: " + reply.location + "\r\n";
         const std::string all = head + "\r\n" + reply.body;
         size_t sent = 0;

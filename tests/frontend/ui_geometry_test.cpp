@@ -141,5 +141,53 @@ TEST_F(UiGeometryTest, CanvasGroupAlphaAndImageColourOfASceneReachTheVertices) {
     }
 }
 
+// Pictures (a video's frames) through the scene's draw list: the image keeps the picture's
+// aspect, paints it and is drawn in one run with the rest; an image still waiting for its
+// first picture draws nothing rather than a plain rectangle; two pictures need two runs.
+TEST_F(UiGeometryTest, PicturesOfASceneArePaintedInRunsOfOnePictureEach) {
+    engine::GameObject* root = world.scene.CreateObject("Canvas");
+    root->AddComponent<engine::Canvas>();
+    const auto image = [&](const char* name) {
+        engine::Image* i = world.scene.CreateObject(name, &root->transform)->AddComponent<engine::Image>();
+        return i;
+    };
+    image("Back");
+    engine::Image* video = image("Video");
+    video->preserveAspect = true;
+    auto frame = std::make_shared<engine::DynamicTexture>();
+    std::vector<uint8_t> pixels(16u * 9u * 4u, 255);
+    ASSERT_TRUE(frame->Replace(16, 9, pixels));
+    video->texture = frame;
+    engine::Image* waiting = image("Waiting");
+    waiting->texture = std::make_shared<engine::DynamicTexture>();
+    image("Front");
+
+    std::vector<UiVertex> v;
+    std::vector<UiPictureRun> runs;
+    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, nullptr, v, &runs);
+    ASSERT_EQ(v.size(), 12u);  // back, video, front: the waiting picture is left out
+    EXPECT_EQ(v[0].picture[0], 0.0f);
+    EXPECT_EQ(v[4].picture[0], 1.0f);
+    EXPECT_EQ(v[8].picture[0], 0.0f);
+    // The whole canvas (1080 × 1920) at 16:9: as wide as it is, centred.
+    EXPECT_FLOAT_EQ(v[6].local[0] / v[6].local[1], 16.0f / 9.0f);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].firstQuad, 0u);
+    EXPECT_EQ(runs[0].quadCount, 3u);
+    EXPECT_EQ(runs[0].picture, frame.get());
+
+    auto other = std::make_shared<engine::DynamicTexture>();
+    std::vector<uint8_t> more(4u * 4u * 4u, 0);
+    ASSERT_TRUE(other->Replace(4, 4, more));
+    waiting->texture = other;
+    v.clear();
+    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, nullptr, v, &runs);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].quadCount, 2u);  // back and the video
+    EXPECT_EQ(runs[1].firstQuad, 2u);
+    EXPECT_EQ(runs[1].quadCount, 2u);  // the second picture, then the front
+    EXPECT_EQ(runs[1].picture, other.get());
+}
+
 }  // namespace
 }  // namespace frontend

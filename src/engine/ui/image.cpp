@@ -26,8 +26,12 @@ const Sprite* Image::CurrentSprite() {
 }
 
 UiRect Image::DrawRect(const UiRect& rect) const {
-    if (!preserveAspect || !sprite || type == ImageType::SLICED || rect.height <= 0.0f) return rect;
-    const float aspect = sprite->Aspect();
+    const DynamicTexture* picture = CurrentTexture();
+    if (!preserveAspect || (!sprite && !picture) || type == ImageType::SLICED ||
+        rect.height <= 0.0f)
+        return rect;
+    const float aspect = picture ? static_cast<float>(picture->Width()) / picture->Height()
+                                 : sprite->Aspect();
     Vec2 size = rect.Size();
     if (rect.width / rect.height > aspect)
         size.x = rect.height * aspect;

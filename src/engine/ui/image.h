@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/dynamic_texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 #include "engine/sprite/sprite.h"
@@ -38,6 +39,10 @@ public:
     bool fillClockwise = true;  // RADIAL_360
     // Draws the sprite at its own aspect, as large as fits and centred in the rect.
     bool preserveAspect = false;
+    // Pixels the game replaces while they show (a video), drawn over the rect in place of the
+    // sprite's fill and tinted by `color`; the sprite still gives the outline. Nothing is drawn
+    // while it is empty. Set at run time only, never by a template.
+    std::shared_ptr<const DynamicTexture> texture;
 
     // Resolves spritePath through the asset database when no sprite was set.
     void Awake() override;
@@ -53,7 +58,13 @@ public:
     // The sprite to draw, after loading spritePath when it changed since the sprite was set.
     const Sprite* CurrentSprite();
 
-    // The part of `rect` the image covers (smaller than it only when it keeps its aspect).
+    // The texture to draw, or null when there is none or it holds no pixels.
+    const DynamicTexture* CurrentTexture() const {
+        return texture && !texture->Empty() ? texture.get() : nullptr;
+    }
+
+    // The part of `rect` the image covers (smaller than it only when it keeps its aspect: the
+    // texture's, else the sprite's).
     UiRect DrawRect(const UiRect& rect) const;
 
     static void Reflect(TypeBuilder<Image>& t) {

@@ -98,6 +98,7 @@ public:
                 item.rect = image->DrawRect(rect);
                 item.sprite = sprite;
                 item.spritePath = image->spritePath;
+                item.texture = image->CurrentTexture();
                 imageItems_.emplace(image, list_.items.size() - 1);
             } else {
                 auto* text = static_cast<const Text*>(c.get());

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class DynamicTexture;
 class GameObject;
 class Image;
 class Scene;
@@ -31,6 +32,7 @@ struct UiDrawItem {
     Color color;
     const Sprite* sprite = nullptr;  // null: a plain rectangle, or not loaded yet
     std::string_view spritePath;     // after a widget's sprite swap
+    const DynamicTexture* texture = nullptr;  // IMAGE: pixels drawn over the rect, or null
     bool raycastTarget = false;  // takes pointer hits (its flag, and no group lets them through)
     int sortingOrder = 0;        // of its canvas
 };

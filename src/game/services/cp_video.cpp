@@ -17,6 +17,7 @@ void CPVideo::Reflect(engine::TypeBuilder<CPVideo>& t) {
     t.Field("urlClicked", &CPVideo::urlClicked)
         .Field("urlVideo", &CPVideo::urlVideo)
         .Field("gameTitle", &CPVideo::gameTitle)
+        .Field("videoImage", &CPVideo::videoImage)
         .Method("Clicked", &CPVideo::Clicked);
 }
 
@@ -41,6 +42,7 @@ std::string CheckedFeedUrl(const std::string& url, const char* what) {
 }  // namespace
 
 void CPVideo::Awake() {
+    AttachScreen();
     if (auto* button = gameObject->GetComponent<engine::Button>()) {
         engine::Ref<CPVideo> self = this;
         button->onClick.AddListener([self] {
@@ -53,14 +55,12 @@ void CPVideo::Play(const std::string& title, const std::string& video, const std
     if (gameTitle) gameTitle->text = title;
     urlClicked = CheckedFeedUrl(page, "page");
     urlVideo = CheckedFeedUrl(video, "video");
-    game::TrailerPlayer& player = *game::Services().trailer;
+    StopPlayer();
     if (!urlVideo.empty()) {
+        AttachScreen();
         muted_ = SoundOff();
-        player.Play(urlVideo, muted_);
+        game::Services().trailer->Play(urlVideo, muted_);
         playing_ = true;
-    } else if (playing_) {
-        player.Stop();
-        playing_ = false;
     }
     gameObject->SetActive(true);
     transform->SetAsLastSibling();
@@ -68,10 +68,25 @@ void CPVideo::Play(const std::string& title, const std::string& video, const std
 
 void CPVideo::Update() {
     if (!playing_) return;
+    game::TrailerPlayer& player = *game::Services().trailer;
     if (const bool off = SoundOff(); off != muted_) {
         muted_ = off;
-        game::Services().trailer->SetMuted(off);
+        player.SetMuted(off);
     }
+    player.Present(*screen_);
+}
+
+void CPVideo::OnDestroy() { StopPlayer(); }
+
+// The image may have been pointed elsewhere by the scene since; it gets the screen back.
+void CPVideo::AttachScreen() {
+    if (videoImage) videoImage->texture = screen_;
+}
+
+void CPVideo::StopPlayer() {
+    if (playing_) game::Services().trailer->Stop();
+    playing_ = false;
+    screen_->Clear();
 }
 
 void CPVideo::Clicked() {
@@ -79,8 +94,7 @@ void CPVideo::Clicked() {
 }
 
 void CPVideo::Stop() {
-    if (playing_) game::Services().trailer->Stop();
-    playing_ = false;
+    StopPlayer();
     urlVideo.clear();
     gameObject->SetActive(false);
 }

@@ -1,9 +1,11 @@
 // Plays a trailer video from a URL into the trailer panel: the interface, and the recorder that
-// headless runs and tests use to see what would play.
+// headless runs and tests use to see what would play (it decodes nothing, so shows no picture).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "engine/render/dynamic_texture.h"
 
 namespace game {
 
@@ -13,8 +15,13 @@ public:
     // Starts from the beginning, replacing whatever played. URLs are http or https (checked
     // before); the player starts its decoder only here, never before a trailer plays.
     virtual void Play(const std::string& url, bool muted) = 0;
+    // Stops and frees the decoder; nothing of the trailer stays in memory.
     virtual void Stop() = 0;
     virtual void SetMuted(bool muted) = 0;
+    // On the main loop, each frame while a trailer plays: puts the newest decoded picture into
+    // `screen` (leaving it as it is when none came since), and loops the trailer at its end.
+    // A failure stops the trailer with one log line and empties `screen`.
+    virtual void Present(engine::DynamicTexture& screen) { (void)screen; }
 };
 
 class RecordingTrailerPlayer final : public TrailerPlayer {

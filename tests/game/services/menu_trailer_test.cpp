@@ -9,6 +9,7 @@
 #include "game/services/cp_video.h"
 #include "game/services/game_services.h"
 #include "game/services/sdk_controller.h"
+#include "../screens/screen_scenario.h"
 #include "feed_fixture.h"
 
 namespace {
@@ -48,6 +49,32 @@ TEST(MenuTrailer, EachMenuOpeningShowsATrailerAndEveryPickTwice) {
     }
     for (int i = 0; i < 6; i += 2) EXPECT_EQ(shown[i], shown[i + 1]) << i;
     EXPECT_EQ(services->roll, 7);
+}
+
+// The shipped game with a cached feed: the menu's own sound switch reaches the playing
+// trailer, and leaving the menu stops it.
+class BootedMenuTrailer : public screentest::ScreenScenario {
+protected:
+    void SetUp() override {
+        engine::Prefs().SetString("cpvideo", "{\"apps\":" + feedtest::THREE_APPS + "}");
+        ScreenScenario::SetUp();
+    }
+    game::RecordingTrailerPlayer& Trailer() {
+        return static_cast<game::RecordingTrailerPlayer&>(*game::Services().trailer);
+    }
+};
+
+TEST_F(BootedMenuTrailer, TheMenuSoundSwitchMutesTheTrailerAndPlayStopsIt) {
+    ASSERT_FALSE(Trailer().Playing().empty());
+    EXPECT_FALSE(Trailer().Calls().back().muted);
+    for (const bool muted : {true, false}) {
+        ASSERT_TRUE(Press("MainMenu/Top/Sound"));
+        world.Step();
+        ASSERT_EQ(Trailer().Calls().back().what, "mute");
+        EXPECT_EQ(Trailer().Calls().back().muted, muted);
+    }
+    StartRun();
+    EXPECT_TRUE(Trailer().Playing().empty());
 }
 
 }  // namespace

@@ -285,9 +285,7 @@ TEST_F(ReportsTest, LoginSocialReportsTheAchievementAndALaterRunLoadsIt) {
     run.controller->LoginSocial();
     EXPECT_EQ(log.Count("Authenticated"), 1);
 
-    game::LocalAchievements later(file);
-    std::vector<game::Achievement> loaded;
-    later.LoadAchievements([&](std::vector<game::Achievement> a) { loaded = std::move(a); });
+    const std::vector<game::Achievement> loaded = feedtest::StoredAchievements(file);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].id, "Achievement01");
     EXPECT_TRUE(loaded[0].completed);
