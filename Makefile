@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan test-arm64 bench contact-sheet environments stages stage-report deps build-release build-dev build-asan build-arm64 format clean
+.PHONY: play test test-asan test-arm64 bench contact-sheet contact-sheet-compare race-shots environments stages stage-report deps build-release build-dev build-asan build-arm64 format clean
 
 JOBS ?= $(shell nproc)
 
@@ -61,6 +61,22 @@ stage-report: build-release
 
 contact-sheet: build-release
 	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline $(OUT)
+
+# The contact sheet of an older revision's content (BEFORE, by default main just before the
+# effects, swimmers, water, suns and praise were reworked) beside today's, drawn by today's
+# binary: build/contact-sheet-compare holds one picture per asset, before on the left.
+BEFORE ?= 8f6323e^1
+contact-sheet-compare: build-release
+	rm -rf build/contact-sheet-before/content && mkdir -p build/contact-sheet-before
+	git archive "$(BEFORE)" content | tar -x -C build/contact-sheet-before
+	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline build/contact-sheet-before/shots build/contact-sheet-before/content
+	bash tools/contact_sheet.sh ./build/release/apps/tideline/tideline build/contact-sheet-after
+	python3 tools/contact_pairs.py build/contact-sheet-before/shots build/contact-sheet-after build/contact-sheet-compare
+
+# Screenshots of real races (strokes, dive, jump, win; each zone and weather), written
+# to build/race-shots or OUT.
+race-shots: build-release
+	bash tools/race_shots.sh ./build/release/apps/tideline/tideline $(OUT)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

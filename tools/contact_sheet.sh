@@ -3,20 +3,26 @@
 # view --screenshot` into one folder outside the repository, for review; and every environment
 # twice: as the racer's camera sees it a little way down the course (its water, a swimmer in the
 # lane, a sunny sky, sun and fog) and from high behind the start.
-#   contact_sheet.sh TIDELINE_BINARY [OUTPUT_DIR]   (default: $HOME/tideline-contact-sheet)
+#   contact_sheet.sh TIDELINE_BINARY [OUTPUT_DIR [CONTENT_DIR]]
+# (default output: $HOME/tideline-contact-sheet; default content: the repository's content/,
+# another one, such as an older revision's, is loaded with --content).
 set -euo pipefail
 tideline=$1
 out=${2:-${CONTACT_SHEET_DIR:-$HOME/tideline-contact-sheet}}
 here=$(cd "$(dirname "$0")/.." && pwd)
+content=${3:-$here/content}
+content=$(cd "$content" && pwd)
+contentOption=()
+[ "$content" = "$here/content" ] || contentOption=(--content "$content")
 mkdir -p "$out"
 
 paths=()
-for f in "$here"/content/Prefabs/Character/*.json "$here"/content/Prefabs/Enemies/*.json \
-         "$here"/content/Skybox/*.json "$here"/content/Prefabs/Water/*.json \
-         "$here"/content/Prefabs/Obstacles/*.json "$here"/content/Prefabs/Gem/*.json \
-         "$here"/content/Particles/*.json; do
+for f in "$content"/Prefabs/Character/*.json "$content"/Prefabs/Enemies/*.json \
+         "$content"/Skybox/*.json "$content"/Prefabs/Water/*.json \
+         "$content"/Prefabs/Obstacles/*.json "$content"/Prefabs/Gem/*.json \
+         "$content"/Particles/*.json; do
     [ -f "$f" ] || continue
-    p=${f#"$here"/content/}
+    p=${f#"$content"/}
     paths+=("${p%.json}")
 done
 
@@ -30,7 +36,7 @@ failed=0
 shoot() {  # NAME AFTER ARGS...
     local png="$out/$1.png" after=$2
     shift 2
-    if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" --data-dir "$out/.data" --screenshot "$png" \
+    if LIBGL_ALWAYS_SOFTWARE=1 "${run[@]}" "${contentOption[@]}" --data-dir "$out/.data" --screenshot "$png" \
         --after "$after" view "$@" >"$out/.last.log" 2>&1; then
         echo "wrote $png"
     else
@@ -57,7 +63,7 @@ done
 # The racer 30 units into the course; its camera at the offset and angles the game gives it
 # (six-swimmer races look down from above, at the player's lane 2.9 along z).
 sunny=(--with Skybox/SkyBoxSunny "--light=#fff4d6,71.827,-139.333,-118.756" "--fog=#b8dcf0,0.02")
-for f in "$here"/content/Prefabs/Environment/*.json; do
+for f in "$content"/Prefabs/Environment/*.json; do
     [ -f "$f" ] || continue
     name=$(basename "$f" .json)
     [[ $name =~ ^Environment(Pool|Ocean|River)(Easy|Normal|Hard)(6People)?[0-9]+$ ]] || continue

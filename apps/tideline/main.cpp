@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
                        std::to_string(static_cast<int>(MAX_RUN_SECONDS)) + ")")
         ->excludes(frames);
     app.add_option("--seed", run.seed, "Seed of the game's random source");
-    app.add_option("--script", run.script, "Headless: automation script to run")
+    app.add_option("--script", run.script,
+                   "Automation script to run (windowed too, where it may take screenshots)")
         ->check(CLI::ExistingFile);
     app.add_option("--trace", run.trace, "Headless: write a JSON-lines trace here");
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
@@ -117,6 +118,15 @@ int main(int argc, char** argv) {
     race->add_option("STAGE", raceStage, "Stage number, 1 or more")
         ->required()
         ->check(CLI::PositiveNumber);
+    int raceZone = 0;
+    int raceWeather = 0;
+    race->add_option("--zone", raceZone, "Race in this zone instead of the stage's: pool, ocean, river")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"pool", 1}, {"ocean", 2}, {"river", 3}}));
+    race->add_option("--weather", raceWeather,
+                     "Race in this weather instead of the stage's: sunny, evening, night, rain, fog")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, int>{
+            {"sunny", 1}, {"evening", 2}, {"night", 3}, {"rain", 4}, {"fog", 5}}));
     // The run's own options (--headless, --frames, --script, ...) may follow the stage.
     race->fallthrough();
     BotCommandOptions botOptions;
@@ -163,8 +173,8 @@ int main(int argc, char** argv) {
     engine::SetPrefs(engine::SqliteStore::Open(data / "prefs.db"));
 
     if (*race) {
-        const auto start = [raceStage](engine::World& world) {
-            game::StartRaceAfterBoot(world, raceStage);
+        const auto start = [raceStage, raceZone, raceWeather](engine::World& world) {
+            game::StartRaceAfterBoot(world, raceStage, raceZone, raceWeather);
         };
         run.afterBoot = start;
 #ifdef TIDELINE_HAS_FRONTEND
@@ -194,6 +204,8 @@ int main(int argc, char** argv) {
         services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
         // And the recording trailer player: GStreamer starts only when a window shows a trailer.
         services.trailer = std::make_unique<frontend::GstTrailerPlayer>();
+        window.script = run.script;
+        window.seed = run.seed;
         code = frontend::RunDesktopWindow(window);
         if (code == 0) code = game::ExitCode();
 #else

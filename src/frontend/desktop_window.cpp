@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
+#include "engine/automation/automation_script.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/world.h"
@@ -16,6 +20,7 @@
 #include "frontend/gl_renderer.h"
 #include "frontend/openal_backend.h"
 #include "frontend/render_bench.h"
+#include "frontend/scripted_loop.h"
 #include "frontend/sdl_window.h"
 #include "frontend/text_atlas.h"
 #include "frontend/view_tool.h"
@@ -48,10 +53,34 @@ struct RumbleScope {
     ~RumbleScope() { engine::Platform().SetVibrationBackend(nullptr); }
 };
 
+// The script, read and parsed whole, so a malformed one stops the run before the window opens.
+std::optional<std::vector<engine::ScriptCommand>> LoadScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::log::Error("Cannot read the script " + file);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = engine::ParseAutomationScript(text.str(), error);
+    if (!parsed) engine::log::Error(file + ": " + error);
+    return parsed;
+}
+
 }  // namespace
 
 int RunDesktopWindow(const WindowOptions& options) {
     int code = 0;
+    std::vector<engine::ScriptCommand> script;
+    if (!options.script.empty()) {
+        auto parsed = LoadScript(options.script);
+        if (!parsed) return 2;
+        script = std::move(*parsed);
+        auto& platform = engine::Platform();
+        platform.random.Seed(options.seed);
+        platform.clock.SetNow(platform.clock.Now());
+    }
     auto window = SdlWindow::Open(options.title, options.width, options.height, code);
     if (!window) {
         SDL_Quit();
@@ -89,7 +118,13 @@ int RunDesktopWindow(const WindowOptions& options) {
         } else {
             game::Boot(world);
             if (options.afterBoot) options.afterBoot(world);
-            code = RunFrameLoop(*window, *renderer, controllers, world, loop);
+            if (options.script.empty()) {
+                code = RunFrameLoop(*window, *renderer, controllers, world, loop);
+            } else {
+                world.renderer = renderer.get();
+                code = RunScriptedLoop(*window, world, script);
+                world.renderer = nullptr;
+            }
         }
     }
     renderer.reset();

@@ -2,6 +2,7 @@
 // render benchmark in it, with OpenGL, OpenAL sound, FreeType text and controller rumble.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,10 +28,15 @@ struct WindowOptions {
     ViewExtras viewExtras;
     // Runs right after the game is booted into the window's world.
     std::function<void(engine::World&)> afterBoot;
+    // An automation script file: the game then runs it at the headless fixed delta, seeded
+    // with `seed` on a clock that moves only with the frames, and stops when it ends.
+    std::string script;
+    uint64_t seed = 0;
 };
 
-// Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display
-// can be opened (the message points to --headless) or the view path names nothing viewable;
+// Returns the process exit code: 0; 1 when a screenshot cannot be written or a script command
+// failed; 2 for a script that cannot be read or is malformed (before the window opens), or when
+// no display can be opened (the message points to --headless) or the view path names nothing viewable;
 // 3 when OpenGL 3.3 is not available.
 int RunDesktopWindow(const WindowOptions& options);
 

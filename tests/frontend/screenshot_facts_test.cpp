@@ -6,11 +6,13 @@
 // fixtures/Fixture/SpriteScene has world sprites over a pool: a red ring lying on the water, a
 // green disc turned to the camera above it, and a navy timing indicator whose yellow level, a
 // plain rectangle reaching below the frame, shows only inside the frame.
+// The race picture is a `screenshot` command's, a second into stage 1 (pool water, the overlay).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "frontend/png_writer.h"
 
@@ -141,6 +143,36 @@ TEST_F(SpriteScreenshotFacts, TheIndicatorsLevelShowsOnlyInsideItsFrameAndOverIt
         for (int x = level.minX; x <= level.maxX; ++x)
             ASSERT_FALSE(Near(image.At(x, y), YELLOW))
                 << "the level shows below its frame at " << x << ", " << y;
+}
+
+// What a scripted race's screenshot command wrote is the drawn race, not a cleared or stale
+// buffer: the pool's water fills the lower part of the picture, the overlay and the course add
+// their many colours.
+class RaceScreenshotFacts : public ScreenshotFacts {};
+
+TEST_F(RaceScreenshotFacts, TheRaceIsDrawnWithItsWaterBelowAndManyColours) {
+    int water = 0, total = 0;
+    for (int y = static_cast<int>(0.6f * image.height); y < static_cast<int>(0.85f * image.height);
+         ++y) {
+        for (int x = 0; x < image.width; ++x, ++total) {
+            const uint8_t* p = image.At(x, y);
+            if (p[2] > p[0] + 40 && p[1] > p[0] + 20) ++water;
+        }
+    }
+    EXPECT_GT(water, total / 2) << "no pool water under the camera";
+    std::vector<bool> seen(1 << 15, false);
+    int colours = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            const int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++colours;
+            }
+        }
+    }
+    EXPECT_GT(colours, 300) << "a flat picture, not a race";
 }
 
 }  // namespace

@@ -58,3 +58,29 @@ for api in gl33 gles30; do
             exit 1
     done
 done
+
+# A scripted race in the window: the script's screenshot commands write the frames they come
+# to, drawn (not a blank or stale buffer), one moment apart.
+script="$out/race.tl"
+# A first run: the first-run overlay holds the game at the indicator's top until a tap, three
+# times.
+printf '%s\n' 'wait-until RaceStart RaceStart.started true 30' 'tap-at-grade 0.5 10' \
+    'tap-at-grade 0.5 10' 'tap-at-grade 0.5 10' 'wait-seconds 1' \
+    "screenshot $out/race-1.png" 'wait-seconds 0.5' "screenshot $out/race-2.png" >"$script"
+rm -f "$out/race-1.png" "$out/race-2.png"
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a "${screen[@]}" "$tideline" --data-dir "$out/race-data" race 1 \
+    --script "$script" 2>"$out/race.log"
+status=$?
+cat "$out/race.log" >&2
+if [ "$status" -ne 0 ] || [ ! -f "$out/race-1.png" ] || [ ! -f "$out/race-2.png" ]; then
+    echo "scripted race: tideline exited with $status and did not write both screenshots"
+    exit 1
+fi
+if cmp -s "$out/race-1.png" "$out/race-2.png"; then
+    echo "scripted race: the two screenshots half a second apart are the same picture"
+    exit 1
+fi
+echo "scripted race screenshots: $out/race-1.png $out/race-2.png"
+TIDELINE_SCREENSHOT_FILE="$out/race-1.png" "$tests" --gtest_filter="RaceScreenshotFacts.*" \
+    --gtest_brief=1 || exit 1

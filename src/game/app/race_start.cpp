@@ -20,6 +20,8 @@ TL_REGISTER_COMPONENT(RaceStart)
 
 void RaceStart::Reflect(engine::TypeBuilder<RaceStart>& t) {
     t.Field("stageOnBoot", &RaceStart::stageOnBoot)
+        .Field("zone", &RaceStart::zone)
+        .Field("weather", &RaceStart::weather)
         .Field("stage", &RaceStart::stage)
         .Field("started", &RaceStart::started);
 }
@@ -66,9 +68,10 @@ engine::Routine RaceStart::Run(int stageNumber) {
     // As the screen transition does between runs, with the progress put at the stage first.
     session->ResetGame();
     stages->CurrentStage(stageNumber);
-    session->zone = static_cast<int>(ZoneOfStage(stageNumber));
-    session->CurrentZone(ZoneOfStage(stageNumber));
-    session->weather = WeatherOfStage(stageNumber);
+    const Enums::ZONE inZone = zone != 0 ? static_cast<Enums::ZONE>(zone) : ZoneOfStage(stageNumber);
+    session->zone = static_cast<int>(inZone);
+    session->CurrentZone(inZone);
+    session->weather = weather != 0 ? weather : WeatherOfStage(stageNumber);
     if (session->saveData) session->saveData->Weather(session->weather);
     co_await session->StartRoutine(session->StartGame());
 
@@ -98,10 +101,12 @@ void RaceStart::StartRivals(int stageNumber) {
     }
 }
 
-RaceStart* StartRaceAfterBoot(engine::World& world, int stage) {
+RaceStart* StartRaceAfterBoot(engine::World& world, int stage, int zone, int weather) {
     engine::GameObject* holder = world.scene.CreateObject("RaceStart");
     RaceStart* start = holder->AddComponent<RaceStart>();
     start->stageOnBoot = stage;
+    start->zone = zone;
+    start->weather = weather;
     return start;
 }
 

@@ -23,6 +23,11 @@ class RaceStart : public engine::Component {
 public:
     // Stage to start on its own once the boot has opened the menu; 0: wait for Begin.
     int stageOnBoot = 0;
+    // Zone (Enums::ZONE) and weather (Enums::WEATHER) to store for the run in place of those
+    // the progression gives the stage, as a stored value would (the river, rain and fog are
+    // reached no other way); 0: the progression's.
+    int zone = 0;
+    int weather = 0;
     // The stage of the last Begin, and whether its run has been started.
     int stage = 0;
     bool started = false;
@@ -46,7 +51,8 @@ private:
     static void StartRivals(int stageNumber);
 };
 
-// Adds a RaceStart to `world` that starts `stage` once the boot has opened the menu.
-RaceStart* StartRaceAfterBoot(engine::World& world, int stage);
+// Adds a RaceStart to `world` that starts `stage` once the boot has opened the menu, in `zone`
+// and `weather` when they are not 0.
+RaceStart* StartRaceAfterBoot(engine::World& world, int stage, int zone = 0, int weather = 0);
 
 }  // namespace game

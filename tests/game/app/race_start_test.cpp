@@ -66,6 +66,39 @@ TEST_F(RaceStartTest, AfterTheBootTheStageIsShownAndTheRunStartedAsThePlayButton
         world, [&] { return game::ForecastTap(*move, indicator).read; }, 30));
 }
 
+// A zone and weather given to the race command stand in for the progression's, as a stored
+// value would: the stage is raced on that zone's water under that weather's sky.
+TEST_F(RaceStartTest, AGivenZoneAndWeatherAreRacedInPlaceOfTheStages) {
+    struct Case {
+        int stage, zone, weather;
+    };
+    const ResourceManager* resources = ResourceManager::Instance();
+    game::RaceStart* start = nullptr;
+    for (const Case c : {Case{2, 3, 5}, Case{7, 3, 4}, Case{3, 1, 0}, Case{6, 0, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.stage << " " << c.zone << " " << c.weather);
+        if (!start) {
+            start = game::StartRaceAfterBoot(world, c.stage, c.zone, c.weather);
+        } else {
+            start->zone = c.zone;
+            start->weather = c.weather;
+            start->Begin(c.stage);
+        }
+        ASSERT_TRUE(testenv::StepUntil(
+            world, [&] { return start->started; }, 900));
+        const Enums::ZONE zone =
+            c.zone != 0 ? static_cast<Enums::ZONE>(c.zone) : game::ZoneOfStage(c.stage);
+        const int weather = c.weather != 0 ? c.weather : game::WeatherOfStage(c.stage);
+        EXPECT_EQ(session->CurrentZone(), zone);
+        EXPECT_EQ(engine::Prefs().GetInt("Zone", 0), static_cast<int>(zone));
+        EXPECT_EQ(session->weather, weather);
+        const auto sky = resources->weather[Enums::WeatherIndex(static_cast<Enums::WEATHER>(weather))];
+        EXPECT_EQ(world.renderSettings.skybox.Path(), sky.Path());
+        const int difficulty = static_cast<int>(stages->_stageData[c.stage - 1]->stageDiff);
+        const auto& surface = resources->water[Enums::ZoneIndex(zone)][difficulty];
+        EXPECT_TRUE(surface && surface->ActiveSelf());
+    }
+}
+
 // The play button starts the rivals the stage shows: the duel rival, the five race rivals.
 TEST_F(RaceStartTest, TheRivalsOfADuelAndASixSwimmerStageSetOff) {
     const ResourceManager* resources = ResourceManager::Instance();
