@@ -27,18 +27,23 @@ fail() {  # NAME: the named run failed; shows what it printed
 race() {  # SIDE COMMAND...: the race in a fresh data folder; lasts until the bot has finished
     local side=$1
     shift
-    local start end frames
+    local start end frames cpu status=0
     start=$(date +%s%N)
-    "$@" race "$stage" --data-dir "$out/$side-data" --headless --seed 7 \
-        --now 2026-12-24T08:00:00 --script "$script" \
-        --trace "$out/$side.jsonl" --dump "$out/$side.json" >"$out/$side-race.out" 2>&1 ||
-        fail "$side-race"
+    # The processor time too (user and system), which other work on a shared machine leaves
+    # alone where it stretches the wall-clock time.
+    cpu=$( { TIMEFORMAT='%3U %3S'; time "$@" race "$stage" --data-dir "$out/$side-data" \
+        --headless --seed 7 --now 2026-12-24T08:00:00 --script "$script" \
+        --trace "$out/$side.jsonl" --dump "$out/$side.json" >"$out/$side-race.out" 2>&1; } 2>&1) ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "$side-race"
     end=$(date +%s%N)
     # The trace's last line is the end of the run, at its frame count.
     frames=$(tail -n 1 "$out/$side.jsonl" | sed -E 's/.*"frame":([0-9]+).*/\1/')
-    awk -v n="$side" -v s="$stage" -v f="$frames" -v ns=$((end - start)) 'BEGIN {
-        printf "%-6s headless race of stage %s: %d frames in %.2f s, %.0f frames per second\n",
-            n, s, f, ns / 1e9, f * 1e9 / ns }'
+    awk -v n="$side" -v s="$stage" -v f="$frames" -v ns=$((end - start)) -v cpu="$cpu" 'BEGIN {
+        split(cpu, t, " ")
+        printf "%-6s headless race of stage %s: %d frames in %.2f s (%.2f s of processor time), " \
+            "%.0f frames per second (%.0f per processor second)\n",
+            n, s, f, ns / 1e9, t[1] + t[2], f * 1e9 / ns, f / (t[1] + t[2]) }'
 }
 
 bot() {  # SIDE COMMAND...: a short bot report
