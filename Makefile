@@ -34,7 +34,8 @@ test-asan: build-asan
 	@ctest --preset asan -j $(JOBS)
 
 # Every test under qemu-user; then the desktop and the ARM64 builds must give the same bytes:
-# the trace and dump of one scripted headless session, and the synthesised sounds.
+# the trace and dump of a race played headless by the bot, a short bot report, and the
+# synthesised sounds.
 test-arm64: build-arm64 build-dev
 	@ctest --preset arm64 -j $(JOBS); status=$$?; bash tools/skip_reasons.sh build/arm64; exit $$status
 	@bash tools/compare_arm64_run.sh build/dev build/arm64

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "engine/platform/local_clock.h"
@@ -72,13 +73,26 @@ struct Worker {
     int out = -1;  // read end of its standard output
 };
 
+// The words that start this executable again. Under a user-mode emulator (the ARM64 build run
+// on the desktop) the kernel cannot start it by itself, so the caller names the emulator in
+// TIDELINE_BINARY_EMULATOR (words separated by spaces) and the workers start through it too.
+std::vector<std::string> SelfCommand(const std::string& self) {
+    std::vector<std::string> words;
+    if (const char* emulator = std::getenv("TIDELINE_BINARY_EMULATOR")) {
+        std::istringstream line(emulator);
+        for (std::string word; line >> word;) words.push_back(word);
+    }
+    words.push_back(self);
+    return words;
+}
+
 // Starts this executable as the worker of `stage`; its standard output goes to a pipe.
-std::optional<std::pair<pid_t, Worker>> Spawn(const std::string& self, int stage,
-                                              const BotCommandOptions& options,
+std::optional<std::pair<pid_t, Worker>> Spawn(const std::vector<std::string>& selfCommand,
+                                              int stage, const BotCommandOptions& options,
                                               const std::vector<char*>& env) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return std::nullopt;
-    std::vector<std::string> args = {self};
+    std::vector<std::string> args = selfCommand;
     if (!options.content.empty()) args.insert(args.end(), {"--content", options.content});
     args.insert(args.end(),
                 {"bot", "--worker", "--stages", std::to_string(stage), "--skill", options.skill,
@@ -92,8 +106,9 @@ std::optional<std::pair<pid_t, Worker>> Spawn(const std::string& self, int stage
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(),
-                                    const_cast<char* const*>(env.data()));
+    // The emulator may be named without a folder; this executable's own path is absolute.
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
+                                     const_cast<char* const*>(env.data()));
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
@@ -180,6 +195,7 @@ int RunBotCommand(const BotCommandOptions& options) {
         engine::log::Error("Cannot find this executable to start the workers: " + ec.message());
         return 1;
     }
+    const std::vector<std::string> selfCommand = SelfCommand(self);
     std::vector<std::string> envText = WorkerEnvironment();
     std::vector<char*> env;
     for (std::string& e : envText) env.push_back(e.data());
@@ -192,7 +208,7 @@ int RunBotCommand(const BotCommandOptions& options) {
     while ((next <= range->second && !failed) || !running.empty()) {
         while (!failed && next <= range->second &&
                static_cast<int>(running.size()) < options.jobs) {
-            auto started = Spawn(self, next, options, env);
+            auto started = Spawn(selfCommand, next, options, env);
             if (!started) {
                 engine::log::Error("Cannot start the worker of stage " + std::to_string(next));
                 failed = true;

@@ -66,8 +66,11 @@ engine::Routine UIGem::RewardAnimation(int gem) {
     for (const engine::Ref<engine::RectLayout>& icon : gems) {
         if (!icon) continue;
         icon->transform->SetLocalScale(engine::Vec3(1.0f));
-        const engine::Vec2 offset(static_cast<float>(random.Range(-80, 80)),
-                                  static_cast<float>(random.Range(-120, 120)));
+        // Drawn one after the other: the order of a call's arguments is the compiler's choice,
+        // and it differs between processors.
+        const float offsetX = static_cast<float>(random.Range(-80, 80));
+        const float offsetY = static_cast<float>(random.Range(-120, 120));
+        const engine::Vec2 offset(offsetX, offsetY);
         MoveAnchored(icon.Get(), icon->anchoredPosition + offset, 0.2f);
     }
     co_await engine::WaitSeconds(0.2f);

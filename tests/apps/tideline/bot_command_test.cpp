@@ -2,7 +2,9 @@
 // processes play the stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,10 @@ namespace fs = std::filesystem;
 
 class BotCommandTest : public ::testing::Test {
 protected:
-    int Run(const std::string& name, std::vector<std::string> arguments) {
+    int Run(const std::string& name, std::vector<std::string> arguments,
+            const std::vector<std::string>& environment = {}) {
         arguments.insert(arguments.begin(), "bot");
-        return tltest::RunTideline(arguments, folder.Path() / (name + ".out"), output);
+        return tltest::RunTideline(arguments, folder.Path() / (name + ".out"), output, environment);
     }
     engine::testing::TempFolder folder;
     std::string output;
@@ -106,6 +109,38 @@ TEST_F(BotCommandTest, TheReportIsTheSameWhateverTheJobs) {
             std::string::npos)
             << table;
     }
+}
+
+// The workers are fresh starts of the executable; where it runs under an emulator they must be
+// started through it, or (on the desktop, for the ARM64 build) none could start at all.
+TEST_F(BotCommandTest, WorkersStartThroughTheEmulatorTheCommandIsGiven) {
+    const std::string prefix = TIDELINE_BINARY_EMULATOR;
+    const fs::path log = folder.Path() / "started.txt";
+    const fs::path wrapper = folder.Path() / "emulator.sh";
+    {
+        std::ofstream script(wrapper);
+        script << "#!/bin/sh\necho \"$*\" >> '" << log.string() << "'\nexec \"$@\"\n";
+    }
+    fs::permissions(wrapper, fs::perms::owner_all);
+    ASSERT_EQ(Run("wrapped", {"--stages", "9-10", "--runs", "1", "--skill", "poor", "--jobs", "2"},
+                  {"TIDELINE_BINARY_EMULATOR=" + wrapper.string() + " " + prefix}),
+              0)
+        << output;
+    const std::string started = tltest::ReadAll(log);
+    for (const char* stage : {"9", "10"}) {
+        SCOPED_TRACE(stage);
+        EXPECT_NE(started.find(std::string(TIDELINE_BINARY) + " bot --worker --stages " + stage +
+                               " --skill poor --runs 1"),
+                  std::string::npos)
+            << started;
+    }
+    EXPECT_EQ(std::count(started.begin(), started.end(), '\n'), 2) << started;
+
+    EXPECT_EQ(Run("missing", {"--stages", "9", "--runs", "1"},
+                  {"TIDELINE_BINARY_EMULATOR=tideline-no-such-emulator " + prefix}),
+              1)
+        << output;
+    EXPECT_NE(output.find("worker of stage 9"), std::string::npos) << output;
 }
 
 TEST_F(BotCommandTest, AReportThatCannotBeWrittenStopsTheCommandBeforeItPlays) {
