@@ -3,18 +3,10 @@
 // 60 s on 4 jobs, so one stage's boot and 20 runs within 2.6 s of one core (BM_BotStage/20).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "engine/assets/asset_database.h"
-#include "engine/platform/platform_services.h"
-#include "engine/store/memory_store.h"
 #include "engine/store/prefs.h"
 #include "engine/world.h"
+#include "fresh_game.h"
 #include "game/bot/bot_stage_run.h"
-#include "game/core/chronos.h"
-#include "game/core/kvb.h"
-#include "game/core/qe_log.h"
-#include "game/core/singleton_component.h"
 
 namespace {
 
@@ -23,14 +15,8 @@ void BM_BotStage(benchmark::State& state) {
     int played = 0;
     int won = 0;
     for (auto _ : state) {
-        ResetSingletonsForTests();
-        Quarvel::Chronos::ResetForTests();
-        engine::ResetPlatformForTests();
-        QeLog::debugActive = false;
-        KVB::isDebugBuild = false;
-        auto previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
+        bench::FreshGame fresh;
         engine::Prefs().SetInt("FirstTutorial", 1);
-        engine::Assets().ResetFolders();
         {
             engine::World world;
             const game::StageReport report = game::RunBotStage(
@@ -40,8 +26,6 @@ void BM_BotStage(benchmark::State& state) {
             won += report.wins;
             world.Quit();
         }
-        ResetSingletonsForTests();
-        engine::SetPrefs(std::move(previous));
     }
     state.counters["runs"] = benchmark::Counter(played, benchmark::Counter::kAvgIterations);
     state.counters["wins"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);

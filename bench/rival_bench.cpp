@@ -3,20 +3,13 @@
 // course, swimmer or stage content.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
-#include "engine/platform/platform_services.h"
-#include "engine/store/memory_store.h"
-#include "engine/store/prefs.h"
 #include "engine/world.h"
-#include "game/core/chronos.h"
-#include "game/core/kvb.h"
-#include "game/core/qe_log.h"
-#include "game/core/singleton_component.h"
+#include "fresh_game.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/enemy_movement.h"
@@ -25,26 +18,8 @@
 
 namespace {
 
-struct RivalBenchEnv {
-    RivalBenchEnv() {
-        ResetSingletonsForTests();
-        Quarvel::Chronos::ResetForTests();
-        engine::ResetPlatformForTests();
-        QeLog::debugActive = false;
-        KVB::isDebugBuild = false;
-        previous = engine::SetPrefs(std::make_unique<engine::MemoryStore>());
-        engine::Assets().ResetFolders();
-    }
-    ~RivalBenchEnv() {
-        ResetSingletonsForTests();
-        engine::SetPrefs(std::move(previous));
-        engine::Assets().ResetFolders();
-    }
-    std::unique_ptr<engine::KeyValueStore> previous;
-};
-
 void BM_RaceFrameWithFiveRivals(benchmark::State& state) {
-    RivalBenchEnv env;
+    bench::FreshGame fresh;
     engine::World world;
     auto* session = world.scene.CreateObject("GameManager")->AddComponent<GameManager>();
     auto* stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();

@@ -1,50 +1,16 @@
 // Tween pool cost: a frame of 64k running tweens, making 64k tweens, and heap allocations
-// during Advance (counted by the replaced global operator new below).
+// during Advance.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
-
-namespace {
-std::atomic<uint64_t> heapAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAllocate(std::size_t size, std::align_val_t alignment) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Replaced for the whole bench binary; every other benchmark just pays a relaxed increment.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocate(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return CountedAllocate(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,9 +40,9 @@ void AdvanceFrames(benchmark::State& state, engine::World& world) {
     world.tweens.Advance(FRAME, FRAME);  // start values taken, pool warm
     uint64_t allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = heapAllocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::Allocations();
         world.tweens.Advance(FRAME, FRAME);
-        allocations += heapAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::Allocations() - before;
         benchmark::ClobberMemory();
     }
     state.counters["tweens"] = static_cast<double>(world.tweens.ActiveCount());

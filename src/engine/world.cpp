@@ -67,7 +67,7 @@ void World::Frame(double realDelta) {
 
     // 4–5. Start, then Update.
     scene.RunPendingStarts();
-    scene.ForEachRunning([](Component& c) { c.Update(); });
+    scene.ForEachRunning(FrameStep::UPDATE, [](Component& c) { c.Update(); });
 
     // 6. Routines waiting a frame or a duration.
     routines.ResumeFrameWaits();
@@ -77,7 +77,7 @@ void World::Frame(double realDelta) {
     animation.Advance(time.deltaTime, time.unscaledDeltaTime);
 
     // 8. LateUpdate.
-    scene.ForEachRunning([](Component& c) { c.LateUpdate(); });
+    scene.ForEachRunning(FrameStep::LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
 
     // 9. Destructions due now, then the picture.
     scene.ProcessDestructions();
@@ -98,7 +98,7 @@ void World::FixedSteps() {
         time.fixedTime += Time::FIXED_STEP;
         time.inFixedStep = true;
         time.deltaTime = static_cast<float>(Time::FIXED_STEP);
-        scene.ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        scene.ForEachRunning(FrameStep::FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
         physics.Step(scene);
         routines.ResumePhysicsStepWaits();
         time.inFixedStep = false;

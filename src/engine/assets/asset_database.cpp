@@ -5,7 +5,6 @@
 #include <exception>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -39,7 +38,9 @@ std::string JsonMessage(const std::exception& e) {
 }  // namespace
 
 AssetDatabase::AssetDatabase() {
-    RegisterJsonKind("template", ParseTemplate);
+    RegisterJsonKind("template", [](Json& doc, std::string& error) {
+        return ParseTemplate(std::move(doc), error);
+    });
 }
 
 void AssetDatabase::RegisterJsonKind(std::string kind, JsonParser parse) {
@@ -147,14 +148,17 @@ std::shared_ptr<const Asset> AssetDatabase::ParseJsonFile(const std::string& nam
         log::Error(name + ": " + (where.empty() ? "" : where + ": ") + message);
         return nullptr;
     };
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in.is_open()) return fail("", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read whole: the stage templates are large and many, and read at boot.
+    std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        return fail("", "cannot be read");
 
     Json doc;
     try {
-        doc = Json::parse(text.str());
+        doc = Json::parse(text);
     } catch (const std::exception& e) {
         return fail("", JsonMessage(e));
     }

@@ -27,8 +27,9 @@ using Json = nlohmann::json;
 
 class AssetDatabase {
 public:
-    // `error` names the JSON path of the fault: "/states/2/length: expected a number".
-    using JsonParser = std::function<std::shared_ptr<const Asset>(const Json&, std::string& error)>;
+    // `error` names the JSON path of the fault: "/states/2/length: expected a number". The
+    // document is the parser's to take values out of (it is dropped afterwards).
+    using JsonParser = std::function<std::shared_ptr<const Asset>(Json& doc, std::string& error)>;
     using FileLoader = std::function<std::shared_ptr<const Asset>(const std::filesystem::path&,
                                                                   std::string& error)>;
 

@@ -88,7 +88,8 @@ std::optional<std::pair<std::string, std::string>> FirstLostReference(const Json
 
 class TemplateReader {
 public:
-    bool ReadObject(const Json& j, const std::string& where, int parent);
+    // Takes the field values out of `j`.
+    bool ReadObject(Json& j, const std::string& where, int parent);
     bool Check();
 
     std::vector<TemplateObject> objects;
@@ -101,7 +102,7 @@ private:
         return false;
     }
     bool ReadVec3(const Json& j, const std::string& where, Vec3& out);
-    bool ReadComponent(const Json& j, const std::string& where, TemplateComponent& out);
+    bool ReadComponent(Json& j, const std::string& where, TemplateComponent& out);
     std::string FieldWhere(size_t object, size_t component, std::string_view field) const {
         return Member(Item(wheres_[object], "components", component) + "/fields", field);
     }
@@ -117,8 +118,7 @@ bool TemplateReader::ReadVec3(const Json& j, const std::string& where, Vec3& out
     return true;
 }
 
-bool TemplateReader::ReadComponent(const Json& j, const std::string& where,
-                                   TemplateComponent& out) {
+bool TemplateReader::ReadComponent(Json& j, const std::string& where, TemplateComponent& out) {
     if (!j.is_object()) return Fail(where, "expected a component object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
@@ -136,18 +136,19 @@ bool TemplateReader::ReadComponent(const Json& j, const std::string& where,
     }
     if (const auto fields = j.find("fields"); fields != j.end()) {
         if (!fields->is_object()) return Fail(Member(where, "fields"), "expected an object");
+        out.fields.reserve(fields->size());
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             const FieldInfo* info = out.type->FindField(it.key());
             if (!info)
                 return Fail(Member(where, "fields/" + it.key()),
                             out.type->Name() + " has no field \"" + it.key() + "\"");
-            out.fields.push_back({info, it.value()});
+            out.fields.push_back({info, std::move(it.value())});
         }
     }
     return true;
 }
 
-bool TemplateReader::ReadObject(const Json& j, const std::string& where, int parent) {
+bool TemplateReader::ReadObject(Json& j, const std::string& where, int parent) {
     static constexpr std::array<std::string_view, 10> MEMBERS = {
         "name",     "tag",   "active",     "hidden",   "position",
         "rotation", "scale", "components", "children", "kind"};
@@ -269,6 +270,10 @@ bool TemplateReader::Check() {
 }  // namespace
 
 std::shared_ptr<const Template> ParseTemplate(const Json& doc, std::string& error) {
+    return ParseTemplate(Json(doc), error);
+}
+
+std::shared_ptr<const Template> ParseTemplate(Json&& doc, std::string& error) {
     TemplateReader reader;
     if (!reader.ReadObject(doc, "", -1) || !reader.Check()) {
         error = reader.error;

@@ -19,5 +19,7 @@ namespace engine {
 // Null on any fault, with `error` naming its JSON path ("/children/0/components/1/fields/speed:
 // expected a number"). Every value and reference is checked here, so copies cannot fail.
 std::shared_ptr<const Template> ParseTemplate(const Json& doc, std::string& error);
+// The same, taking the field values out of `doc` instead of copying them.
+std::shared_ptr<const Template> ParseTemplate(Json&& doc, std::string& error);
 
 }  // namespace engine

@@ -63,9 +63,12 @@ void PhysicsWorld::Step(Scene&) {
     if (began_.empty()) return;
     // Hooks may move, disable, create or destroy anything, so they run only once every pair
     // is known, against handles.
-    const std::vector<Contact> began = std::move(began_);
+    std::vector<Contact> began = std::move(delivering_);
+    began.swap(began_);
     began_.clear();
     for (const Contact& contact : began) Deliver(contact);
+    began.clear();
+    delivering_ = std::move(began);  // kept for its storage
 }
 
 void PhysicsWorld::IntegrateBodies() {

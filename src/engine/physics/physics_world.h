@@ -116,6 +116,7 @@ private:
     std::vector<SweepEntry> order_;
     std::vector<PairKey> current_;
     std::vector<Contact> began_;
+    std::vector<Contact> delivering_;  // the pairs whose hooks run now
 };
 
 }  // namespace engine

@@ -51,7 +51,12 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Method("Clear", &ParticleSystem::Clear);
 }
 
-void ParticleSystem::OnEnable() { playPending_ = playOnAwake; }
+void ParticleSystem::OnEnable() {
+    playPending_ = playOnAwake;
+    // The storage now, so a system copied during a frame allocates in that frame, not in the
+    // next one that plays it (Play sizes it again if the fields change meanwhile).
+    if (playOnAwake) EnsureStorage();
+}
 
 void ParticleSystem::LateUpdate() {
     // Playing waits for the first LateUpdate so fields set right after AddComponent count.

@@ -363,11 +363,15 @@ void RoutineScheduler::CollectStopped() {
 
 template <class Pred>
 void RoutineScheduler::ResumeWhere(Pred&& ready) {
-    const std::vector<uint64_t> snapshot = order_;
+    // Routines started meanwhile wait for the next pass. The snapshot's storage is kept between
+    // passes, so a frame of waiting routines allocates nothing.
+    std::vector<uint64_t> snapshot = std::move(snapshot_);
+    snapshot.assign(order_.begin(), order_.end());
     for (uint64_t id : snapshot) {
         Entry* e = Find(id);
         if (e && !e->stopped && ready(*e)) Resume(*e);
     }
+    snapshot_ = std::move(snapshot);
     CollectStopped();
 }
 

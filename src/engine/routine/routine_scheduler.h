@@ -92,7 +92,8 @@ private:
     uint64_t physicsCounter_ = 0;
     std::vector<uint64_t> order_;  // start order, for deterministic resumption
     std::unordered_map<uint64_t, Entry> entries_;
-    std::vector<uint64_t> running_;  // stack of routines executing right now
+    std::vector<uint64_t> running_;   // stack of routines executing right now
+    std::vector<uint64_t> snapshot_;  // ResumeWhere's, kept for its storage
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/scene/field_codec.h"
 
-#include <cstdio>
-
 namespace engine {
 namespace detail {
 
@@ -28,19 +26,34 @@ Json SaveFloats(const float* in, int count) {
 
 }  // namespace detail
 
+namespace {
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 Json FieldCodec<Color>::Save(const Color& c, const FieldSaveContext&) {
     return Json::array({c.r, c.g, c.b, c.a});
 }
 
 bool FieldCodec<Color>::Load(Color& c, const Json& j, FieldLoadContext& ctx) {
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        const bool ok =
-            (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
-            (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+        // Read by hand: effects are copied during races, and each copy reads its colours.
+        const std::string& s = j.get_ref<const std::string&>();
+        unsigned channels[4] = {0, 0, 0, 255};
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (size_t i = 1; ok && i < s.size(); ++i) {
+            const int digit = HexDigit(s[i]);
+            ok = digit >= 0;
+            unsigned& channel = channels[(i - 1) / 2];
+            channel = (i % 2 ? 0u : channel * 16u) + static_cast<unsigned>(digit);
+        }
         if (!ok) return ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\""), false;
-        c = Color::FromBytes(r, g, b, a);
+        c = Color::FromBytes(channels[0], channels[1], channels[2], channels[3]);
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

@@ -14,6 +14,7 @@ struct Slot {
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};
     std::vector<uint32_t> freeSlots;
+    uint64_t made = 0;
 };
 
 ObjectTable& Table() {
@@ -35,6 +36,7 @@ Object::Object() {
     }
     table.slots[index].object = this;
     id_ = {index, table.slots[index].generation};
+    ++table.made;
 }
 
 Object::~Object() {
@@ -53,5 +55,7 @@ Object* Object::Resolve(ObjectId id) {
     const Slot& slot = table.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
+
+uint64_t Object::MadeSoFar() { return Table().made; }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
 
     // The live object behind `id`, or null once it has been destroyed.
     static Object* Resolve(ObjectId id);
+    // Objects made so far in this process, destroyed ones included: a stretch of frames that
+    // leaves it unchanged made no object or component.
+    static uint64_t MadeSoFar();
 
 private:
     ObjectId id_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/type_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -44,7 +45,22 @@ void Scene::FinishConstruction(GameObject& root) {
     root.RefreshActive(true);
 }
 
-void Scene::RegisterComponent(Component* component) { components_.push_back(component); }
+void Scene::RegisterComponent(Component* component) {
+    components_.push_back(component);
+    const TypeInfo::FrameSteps& steps = component->Type().Steps();
+    const bool has[] = {steps.fixedUpdate, steps.update, steps.lateUpdate};
+    for (int step = 0; step < 3; ++step)
+        if (has[step]) stepping_[step].push_back(component);
+}
+
+void Scene::Unregister(Component* component) {
+    std::replace(components_.begin(), components_.end(), component,
+                 static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), component,
+                 static_cast<Component*>(nullptr));
+    for (auto& list : stepping_)
+        std::replace(list.begin(), list.end(), component, static_cast<Component*>(nullptr));
+}
 
 void Scene::QueueStart(Component* component) {
     if (component->started_ || component->queuedForStart_) return;
@@ -83,12 +99,18 @@ void Scene::ChangeScene() {
 void Scene::ProcessDestructions() {
     const double gameTime = clock_.time;
     if (!destroyQueue_.empty()) {
-        // Entries added by OnDestroy hooks wait for the next frame.
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& entry : destroyQueue_)
-            (entry.due <= gameTime + Time::EPSILON ? due : later).push_back(entry);
-        destroyQueue_.swap(later);
+        // Entries added by OnDestroy hooks wait for the next frame. The buffers are kept, so a
+        // frame with destructions pending but none due allocates nothing.
+        std::vector<PendingDestroy> due = std::move(dueScratch_);
+        due.clear();
+        size_t later = 0;
+        for (const PendingDestroy& entry : destroyQueue_) {
+            if (entry.due <= gameTime + Time::EPSILON)
+                due.push_back(entry);
+            else
+                destroyQueue_[later++] = entry;
+        }
+        destroyQueue_.resize(later);
         for (auto& entry : due) {
             Object* target = entry.target.Get();
             if (!target) continue;
@@ -97,6 +119,7 @@ void Scene::ProcessDestructions() {
             else
                 DestroyImmediate(static_cast<GameObject*>(target));
         }
+        dueScratch_ = std::move(due);
     }
     if (needsCompaction_) Compact();
 }
@@ -105,10 +128,7 @@ void Scene::DestroyComponentImmediate(Component* component) {
     component->SetLive(false);
     component->StopAllRoutines();
     if (component->awake_) component->OnDestroy();
-    std::replace(components_.begin(), components_.end(), component,
-                 static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), component,
-                 static_cast<Component*>(nullptr));
+    Unregister(component);
     auto& owned = component->gameObject->components_;
     owned.erase(std::remove_if(owned.begin(), owned.end(),
                                [component](const auto& p) { return p.get() == component; }),
@@ -121,7 +141,9 @@ void Scene::DestroyImmediate(GameObject* object) {
     // Disable hooks run for the whole subtree first, then destroy hooks, then memory goes.
     object->destroyRequested_ = true;
     object->RefreshActive(true);
-    std::vector<GameObject*> subtree{object};
+    // The kept buffer, unless a hook below destroys at once too (then that call makes its own).
+    std::vector<GameObject*> subtree = std::move(subtreeScratch_);
+    subtree.assign(1, object);
     for (size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->destroyRequested_ = true;
         for (Transform* child : subtree[i]->transform.Children())
@@ -137,12 +159,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     object->transform.Detach();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     for (GameObject* o : subtree) {
-        for (const auto& c : o->components_) {
-            std::replace(components_.begin(), components_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-        }
+        for (const auto& c : o->components_) Unregister(c.get());
         o->components_.clear();
     }
     // Free children before parents so no transform points at freed memory.
@@ -154,6 +171,7 @@ void Scene::DestroyImmediate(GameObject* object) {
                                [o](const auto& p) { return p.get() == o; });
         if (it != objects_.end()) it->reset();
     }
+    subtreeScratch_ = std::move(subtree);
     needsCompaction_ = true;
 }
 
@@ -163,6 +181,8 @@ void Scene::Compact() {
                       components_.end());
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
                         pendingStart_.end());
+    for (auto& list : stepping_)
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     needsCompaction_ = false;
 }
 

@@ -14,6 +14,9 @@ namespace engine {
 
 struct Time;
 
+// The per-frame steps of the frame loop that visit components.
+enum class FrameStep { FIXED_UPDATE, UPDATE, LATE_UPDATE };
+
 class Scene {
 public:
     // Delayed destructions read game time from `clock` (the world's), which outlives the scene,
@@ -59,8 +62,9 @@ public:
 
     // Frame loop entry points (called by World).
     void RunPendingStarts();
+    // Started, active and enabled components whose type has the step, in creation order.
     template <class F>
-    void ForEachRunning(F&& f);  // started, active and enabled components, creation order
+    void ForEachRunning(FrameStep step, F&& f);
     void ProcessDestructions();
     void DestroyAllNow();
 
@@ -70,6 +74,7 @@ private:
 
     GameObject* Create(std::string name, Transform* parent, bool constructed);
     void RegisterComponent(Component* component);
+    void Unregister(Component* component);  // leaves null holes
     void QueueStart(Component* component);
     void DestroyImmediate(GameObject* object);
     void DestroyComponentImmediate(Component* component);
@@ -80,6 +85,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null holes until compaction
+    // The components of components_ whose type has each FrameStep, in the same order.
+    std::vector<Component*> stepping_[3];
     std::vector<Component*> pendingStart_;
     struct PendingDestroy {
         Ref<Object> target;
@@ -87,6 +94,8 @@ private:
         bool isComponent;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> dueScratch_;
+    std::vector<GameObject*> subtreeScratch_;
     bool needsCompaction_ = false;
 };
 
@@ -115,11 +124,12 @@ std::vector<T*> Scene::FindAllActive() const {
 }
 
 template <class F>
-void Scene::ForEachRunning(F&& f) {
+void Scene::ForEachRunning(FrameStep step, F&& f) {
     // Components added during the pass are not started yet, so a size snapshot is enough.
-    const size_t count = components_.size();
+    const std::vector<Component*>& components = stepping_[static_cast<int>(step)];
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) f(*c);
     }
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/routine.h"
@@ -52,11 +53,23 @@ public:
     Routine MakeRoutine(Component& component, std::string_view name) const;
     Component* AddTo(GameObject& object) const { return add_(object); }
 
+    // The per-frame hooks the type overrides: the frame loop visits a component only in the
+    // steps its type has (the others would do nothing), so a scene of mostly passive parts
+    // costs little per frame. Types not made by TypeRegistry::Register are visited in every step.
+    struct FrameSteps {
+        bool fixedUpdate = true;
+        bool update = true;
+        bool lateUpdate = true;
+    };
+    const FrameSteps& Steps() const { return steps_; }
+
 private:
     template <class T>
     friend class TypeBuilder;
+    friend class TypeRegistry;
     std::string name_;
     std::function<Component*(GameObject&)> add_;
+    FrameSteps steps_;
     std::vector<FieldInfo> fields_;
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
     std::map<std::string, std::function<::engine::Routine(Component&)>, std::less<>> routines_;
@@ -120,6 +133,11 @@ public:
     const TypeInfo& Register(std::string name) {
         auto info = std::make_unique<TypeInfo>(
             name, [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
+        // `&T::Update` names Component's own when neither T nor a base between overrides it.
+        using Hook = void (Component::*)();
+        info->steps_ = {.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Hook>,
+                        .update = !std::is_same_v<decltype(&T::Update), Hook>,
+                        .lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Hook>};
         if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
             TypeBuilder<T> builder(*info);
             T::Reflect(builder);

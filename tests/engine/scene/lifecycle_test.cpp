@@ -128,6 +128,84 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateJoinsNextFrame) {
     EXPECT_EQ(Take(), (Lines{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+// The frame loop visits a component only in the steps its type overrides, directly or through
+// a base; the order among those it visits stays the creation order.
+class Stepper : public engine::Component {
+    TL_COMPONENT(Stepper)
+public:
+    std::string label;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+
+protected:
+    void Note(const char* hook) {
+        if (journal) journal->push_back(label + "." + hook);
+    }
+};
+class LateOnly : public Stepper {
+    TL_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class Passive : public engine::Component {
+    TL_COMPONENT(Passive)
+};
+class OnlyLate : public engine::Component {
+    TL_COMPONENT(OnlyLate)
+public:
+    void LateUpdate() override {
+        if (journal) journal->push_back("late.LateUpdate");
+    }
+};
+
+TEST_F(LifecycleTest, StepsVisitOnlyTheHooksATypeHasInCreationOrder) {
+    struct Expected {
+        const engine::TypeInfo* type;
+        bool fixedUpdate, update, lateUpdate;
+    };
+    const Expected types[] = {
+        {&Passive::StaticType(), false, false, false},
+        {&Stepper::StaticType(), true, true, false},
+        {&LateOnly::StaticType(), true, true, true},
+        {&OnlyLate::StaticType(), false, false, true},
+        {&Probe::StaticType(), true, true, true},
+    };
+    for (const Expected& e : types) {
+        EXPECT_EQ(e.type->Steps().fixedUpdate, e.fixedUpdate) << e.type->Name();
+        EXPECT_EQ(e.type->Steps().update, e.update) << e.type->Name();
+        EXPECT_EQ(e.type->Steps().lateUpdate, e.lateUpdate) << e.type->Name();
+    }
+
+    world.scene.CreateObject("A")->AddComponent<Stepper>()->label = "a";
+    world.scene.CreateObject("B")->AddComponent<Passive>();
+    world.scene.CreateObject("C")->AddComponent<OnlyLate>();
+    auto* d = world.scene.CreateObject("D")->AddComponent<LateOnly>();
+    d->label = "d";
+    world.scene.CreateObject("E")->AddComponent<Stepper>()->label = "e";
+    world.Step();  // the frame's physics step comes before the first Start
+    EXPECT_EQ(Take(),
+              (Lines{"a.Update", "d.Update", "e.Update", "late.LateUpdate", "d.LateUpdate"}));
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"a.FixedUpdate", "d.FixedUpdate", "e.FixedUpdate", "a.FixedUpdate",
+                             "d.FixedUpdate", "e.FixedUpdate", "a.Update", "d.Update", "e.Update",
+                             "late.LateUpdate", "d.LateUpdate"}));
+
+    // Disabled, then destroyed: out of every step, and the others keep their order.
+    // Frames of 1/30 s run 1, 2, 2, 1, 2 physics steps.
+    d->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"a.FixedUpdate", "e.FixedUpdate", "a.FixedUpdate", "e.FixedUpdate",
+                             "a.Update", "e.Update", "late.LateUpdate"}));
+    d->SetEnabled(true);
+    world.scene.Destroy(d->gameObject);
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"a.FixedUpdate", "d.FixedUpdate", "e.FixedUpdate", "a.Update",
+                             "d.Update", "e.Update", "late.LateUpdate", "d.LateUpdate"}));
+    world.Step();
+    EXPECT_EQ(Take(), (Lines{"a.FixedUpdate", "e.FixedUpdate", "a.FixedUpdate", "e.FixedUpdate",
+                             "a.Update", "e.Update", "late.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, MessageByNameReachesRegisteredMethod) {
     auto* obj = world.scene.CreateObject("A");
     obj->AddComponent<Probe>();
