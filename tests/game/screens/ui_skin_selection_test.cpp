@@ -187,8 +187,11 @@ TEST_F(SkinShopTest, TheSelectedSkinWaitsOnTheStageAndPlaysEveryRunAfter) {
         EXPECT_EQ(shown->Name(), "Character4") << when;
         EXPECT_EQ(stage->playerMove[0].Get(), shown->GetComponent<MoveTap>()) << when;
         EXPECT_TRUE(shown->ActiveInHierarchy()) << when;
-        for (int i = 1; i < Const::MAX_SKIN; ++i)
-            if (stage->player[i]) EXPECT_FALSE(stage->player[i]->ActiveSelf()) << when << " " << i;
+        for (int i = 1; i < Const::MAX_SKIN; ++i) {
+            if (stage->player[i]) {
+                EXPECT_FALSE(stage->player[i]->ActiveSelf()) << when << " " << i;
+            }
+        }
     };
     expectPlaying("in the shop");
     EXPECT_LT(glm::distance(stage->player[0]->transform.Position(), spot), 1e-4f);
