@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
                        std::to_string(static_cast<int>(MAX_RUN_SECONDS)) + ")")
         ->excludes(frames);
     app.add_option("--seed", run.seed, "Seed of the game's random source");
-    app.add_option("--script", run.script, "Headless: automation script to run")
+    app.add_option("--script", run.script,
+                   "Automation script to run (windowed: drawn at the headless frame delta, and "
+                   "its screenshot lines write PNGs)")
         ->check(CLI::ExistingFile);
     app.add_option("--trace", run.trace, "Headless: write a JSON-lines trace here");
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
@@ -189,10 +191,19 @@ int main(int argc, char** argv) {
         code = RunHeadless(run);
     } else {
 #ifdef TIDELINE_HAS_FRONTEND
-        // Headless runs keep the recording notifier, so what would be shown is seen, not shown.
-        services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
-        code = frontend::RunDesktopWindow(window);
-        if (code == 0) code = game::ExitCode();
+        if (!run.script.empty()) {
+            std::vector<engine::ScriptCommand> script;
+            code = PrepareScriptedRun(run, script);
+            window.script = std::move(script);
+            window.scriptFrameLimit = MAX_RUN_FRAMES;
+        }
+        if (code == 0) {
+            // Headless runs keep the recording notifier, so what would be shown is seen, not
+            // shown.
+            services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
+            code = frontend::RunDesktopWindow(window);
+            if (code == 0) code = game::ExitCode();
+        }
 #else
         engine::log::Error("This build has no window. Run `tideline --headless`.");
         code = 2;

@@ -16,6 +16,7 @@
 #include "frontend/gl_renderer.h"
 #include "frontend/openal_backend.h"
 #include "frontend/render_bench.h"
+#include "frontend/scripted_loop.h"
 #include "frontend/sdl_window.h"
 #include "frontend/text_atlas.h"
 #include "frontend/view_tool.h"
@@ -89,7 +90,9 @@ int RunDesktopWindow(const WindowOptions& options) {
         } else {
             game::Boot(world);
             if (options.afterBoot) options.afterBoot(world);
-            code = RunFrameLoop(*window, *renderer, controllers, world, loop);
+            code = options.script ? RunScriptedLoop(*window, *renderer, world, *options.script,
+                                                    options.scriptFrameLimit)
+                                  : RunFrameLoop(*window, *renderer, controllers, world, loop);
         }
     }
     renderer.reset();

@@ -2,9 +2,13 @@
 // render benchmark in it, with OpenGL, OpenAL sound, FreeType text and controller rumble.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/automation/automation_script.h"
 #include "frontend/view_extras.h"
 
 namespace engine {
@@ -27,6 +31,10 @@ struct WindowOptions {
     ViewExtras viewExtras;
     // Runs right after the game is booted into the window's world.
     std::function<void(engine::World&)> afterBoot;
+    // Set: the game is driven by this script instead of the player, at the fixed headless
+    // delta, and the run ends with it (or at `scriptFrameLimit` frames).
+    std::optional<std::vector<engine::ScriptCommand>> script;
+    uint64_t scriptFrameLimit = 0;
 };
 
 // Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display
