@@ -288,7 +288,7 @@ def skin_selection():
         ],
         "selectedLockedSkin": "Sprites/UI/SkinHighlight",
         # The menu's skin button moved the camera by the opposite amount.
-        "camOffset": [2.2, -0.4, 1.6],
+        "camOffset": [4.97, -0.22, -1.26],
     }}], [
         node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
