@@ -1,5 +1,5 @@
 # Tideline: the two everyday commands (`make play`, `make test`) do their own set-up.
-.PHONY: play test test-asan test-arm64 bench contact-sheet contact-sheet-compare race-shots environments stages stage-report deps build-release build-dev build-asan build-arm64 format clean
+.PHONY: play test test-asan test-arm64 bench contact-sheet contact-sheet-compare race-shots screen-tour startup-figures environments stages stage-report deps build-release build-dev build-asan build-arm64 format clean
 
 JOBS ?= $(shell nproc)
 
@@ -78,6 +78,15 @@ contact-sheet-compare: build-release
 # to build/race-shots or OUT.
 race-shots: build-release
 	bash tools/race_shots.sh ./build/release/apps/tideline/tideline $(OUT)
+
+# First frame and resident memory at the menu, headless and windowed beside a clear-only window.
+startup-figures: build-release
+	bash tools/startup_figures.sh ./build/release/apps/tideline/tideline \
+		./build/release/tools/glfloor/tideline_glfloor $(OUT)
+
+# Screenshots of every screen and state, played through by scripts (build/screen-tour).
+screen-tour: build-dev
+	bash tools/screen_tour.sh ./build/dev/apps/tideline/tideline $(OUT)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

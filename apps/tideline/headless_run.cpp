@@ -26,19 +26,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-int RunHeadless(const HeadlessOptions& options) {
-    if (options.frames && (*options.frames < 0 || *options.frames > MAX_RUN_FRAMES)) {
-        engine::log::Error("--frames takes a whole number from 0 to " +
-                           std::to_string(MAX_RUN_FRAMES));
-        return 2;
-    }
-    // Written so that NaN fails too.
-    if (options.seconds && !(*options.seconds >= 0.0 && *options.seconds <= MAX_RUN_SECONDS)) {
-        engine::log::Error("--seconds takes a number from 0 to " +
-                           std::to_string(static_cast<int>(MAX_RUN_SECONDS)));
-        return 2;
-    }
-
+int PrepareScriptedRun(const HeadlessOptions& options, std::vector<engine::ScriptCommand>& script) {
     auto& platform = engine::Platform();
     platform.random.Seed(options.seed);
     if (!options.now.empty()) {
@@ -50,11 +38,11 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         platform.clock.SetNow(*now);
     } else {
-        // A headless clock only moves with the frames, so runs stay repeatable from their start.
+        // A scripted run's clock only moves with the frames, so runs stay repeatable from their
+        // start.
         platform.clock.SetNow(platform.clock.Now());
     }
 
-    std::vector<engine::ScriptCommand> script;
     if (!options.script.empty()) {
         auto text = ReadFile(options.script);
         if (!text) {
@@ -69,6 +57,25 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         script = std::move(*parsed);
     }
+    return 0;
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+    if (options.frames && (*options.frames < 0 || *options.frames > MAX_RUN_FRAMES)) {
+        engine::log::Error("--frames takes a whole number from 0 to " +
+                           std::to_string(MAX_RUN_FRAMES));
+        return 2;
+    }
+    // Written so that NaN fails too.
+    if (options.seconds && !(*options.seconds >= 0.0 && *options.seconds <= MAX_RUN_SECONDS)) {
+        engine::log::Error("--seconds takes a number from 0 to " +
+                           std::to_string(static_cast<int>(MAX_RUN_SECONDS)));
+        return 2;
+    }
+
+    std::vector<engine::ScriptCommand> script;
+    if (const int code = PrepareScriptedRun(options, script)) return code;
+    auto& platform = engine::Platform();
 
     engine::TraceWriter trace(options.trace);
     engine::World world;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/automation/automation_script.h"
 
 // The longest run the command line takes: an hour of frames at the headless 30 fps. A script
 // run given neither --frames nor --seconds stops there too, so no script can hang a run.
@@ -27,6 +30,11 @@ struct HeadlessOptions {
     // Runs right after the game is booted into the world (`tideline race` starts its stage).
     std::function<void(engine::World&)> afterBoot;
 };
+
+// Seeds the game's random source, sets the clock (`now`, else the machine's, moving only with
+// the frames from here on) and reads the script, as every scripted run starts, windowed or
+// not. Returns 0, or 2 after one log line when an option or the script is bad.
+int PrepareScriptedRun(const HeadlessOptions& options, std::vector<engine::ScriptCommand>& script);
 
 // Returns the process exit code: 0, 1 when the script failed (a command failed, or the run
 // reached its limit first), 2 for bad input (nothing runs then), or the game's own code when

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
         ->excludes(frames);
     app.add_option("--seed", run.seed, "Seed of the game's random source");
     app.add_option("--script", run.script,
-                   "Automation script to run (windowed too, where it may take screenshots)")
+                   "Automation script to run (windowed: drawn at the headless frame delta, and "
+                   "its screenshot lines write PNGs)")
         ->check(CLI::ExistingFile);
     app.add_option("--trace", run.trace, "Headless: write a JSON-lines trace here");
     app.add_option("--dump", run.dump, "Headless: write the scene tree here at the end");
@@ -200,14 +201,22 @@ int main(int argc, char** argv) {
         code = RunHeadless(run);
     } else {
 #ifdef TIDELINE_HAS_FRONTEND
-        // Headless runs keep the recording notifier, so what would be shown is seen, not shown.
-        services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
-        // And the recording trailer player: GStreamer starts only when a window shows a trailer.
-        services.trailer = std::make_unique<frontend::GstTrailerPlayer>();
-        window.script = run.script;
-        window.seed = run.seed;
-        code = frontend::RunDesktopWindow(window);
-        if (code == 0) code = game::ExitCode();
+        if (!run.script.empty()) {
+            std::vector<engine::ScriptCommand> script;
+            code = PrepareScriptedRun(run, script);
+            window.script = std::move(script);
+            window.scriptFrameLimit = MAX_RUN_FRAMES;
+        }
+        if (code == 0) {
+            // Headless runs keep the recording notifier, so what would be shown is seen, not
+            // shown.
+            services.notifier = std::make_unique<frontend::LibnotifyNotifier>();
+            // And the recording trailer player: GStreamer starts only when a window shows a
+            // trailer.
+            services.trailer = std::make_unique<frontend::GstTrailerPlayer>();
+            code = frontend::RunDesktopWindow(window);
+            if (code == 0) code = game::ExitCode();
+        }
 #else
         engine::log::Error("This build has no window. Run `tideline --headless`.");
         code = 2;

@@ -4,12 +4,8 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
 
-#include "engine/automation/automation_script.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/world.h"
@@ -53,34 +49,10 @@ struct RumbleScope {
     ~RumbleScope() { engine::Platform().SetVibrationBackend(nullptr); }
 };
 
-// The script, read and parsed whole, so a malformed one stops the run before the window opens.
-std::optional<std::vector<engine::ScriptCommand>> LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::log::Error("Cannot read the script " + file);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto parsed = engine::ParseAutomationScript(text.str(), error);
-    if (!parsed) engine::log::Error(file + ": " + error);
-    return parsed;
-}
-
 }  // namespace
 
 int RunDesktopWindow(const WindowOptions& options) {
     int code = 0;
-    std::vector<engine::ScriptCommand> script;
-    if (!options.script.empty()) {
-        auto parsed = LoadScript(options.script);
-        if (!parsed) return 2;
-        script = std::move(*parsed);
-        auto& platform = engine::Platform();
-        platform.random.Seed(options.seed);
-        platform.clock.SetNow(platform.clock.Now());
-    }
     auto window = SdlWindow::Open(options.title, options.width, options.height, code);
     if (!window) {
         SDL_Quit();
@@ -118,13 +90,9 @@ int RunDesktopWindow(const WindowOptions& options) {
         } else {
             game::Boot(world);
             if (options.afterBoot) options.afterBoot(world);
-            if (options.script.empty()) {
-                code = RunFrameLoop(*window, *renderer, controllers, world, loop);
-            } else {
-                world.renderer = renderer.get();
-                code = RunScriptedLoop(*window, world, script);
-                world.renderer = nullptr;
-            }
+            code = options.script ? RunScriptedLoop(*window, *renderer, world, *options.script,
+                                                    options.scriptFrameLimit)
+                                  : RunFrameLoop(*window, *renderer, controllers, world, loop);
         }
     }
     renderer.reset();

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/automation/automation_script.h"
 #include "frontend/view_extras.h"
 
 namespace engine {
@@ -28,15 +31,14 @@ struct WindowOptions {
     ViewExtras viewExtras;
     // Runs right after the game is booted into the window's world.
     std::function<void(engine::World&)> afterBoot;
-    // An automation script file: the game then runs it at the headless fixed delta, seeded
-    // with `seed` on a clock that moves only with the frames, and stops when it ends.
-    std::string script;
-    uint64_t seed = 0;
+    // Set: the game is driven by this script instead of the player, at the fixed headless
+    // delta, and the run ends with it (or at `scriptFrameLimit` frames).
+    std::optional<std::vector<engine::ScriptCommand>> script;
+    uint64_t scriptFrameLimit = 0;
 };
 
-// Returns the process exit code: 0; 1 when a screenshot cannot be written or a script command
-// failed; 2 for a script that cannot be read or is malformed (before the window opens), or when
-// no display can be opened (the message points to --headless) or the view path names nothing viewable;
+// Returns the process exit code: 0; 1 when a screenshot cannot be written; 2 when no display
+// can be opened (the message points to --headless) or the view path names nothing viewable;
 // 3 when OpenGL 3.3 is not available.
 int RunDesktopWindow(const WindowOptions& options);
 

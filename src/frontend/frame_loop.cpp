@@ -10,6 +10,7 @@
 #include "frontend/game_controllers.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/input_mapper.h"
+#include "frontend/process_age.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_window.h"
 
@@ -27,6 +28,7 @@ int RunFrameLoop(SdlWindow& window, GlRenderer& renderer, GameControllers& contr
 
     int code = 0;
     bool running = true;
+    bool presented = false;
     while (running) {
         pacer.SetFrameRate(world.time.targetFrameRate);
         const double delta = pacer.BeginFrame(SDL_GetPerformanceCounter());
@@ -80,6 +82,13 @@ int RunFrameLoop(SdlWindow& window, GlRenderer& renderer, GameControllers& contr
             break;
         }
         window.Swap();
+        if (!presented) {
+            presented = true;
+            if (const auto age = ProcessAgeSeconds(); age && *age >= 0.0 && *age < 3600.0)
+                engine::log::Info("First frame presented " +
+                                  std::to_string(static_cast<int>(*age * 1000.0 + 0.5)) +
+                                  " ms after the process started");
+        }
 
         const double wait = pacer.SecondsToWait(SDL_GetPerformanceCounter());
         if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));

@@ -1,49 +1,51 @@
-// The scripted window run and its screenshot command.
+// The `screenshot` script command and the loop that gives it a window to read.
+//
+//   screenshot FILE.png   write the picture of the next frame to FILE.png (windowed runs only)
 #include "frontend/scripted_loop.h"
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <optional>
-#include <string>
 
 #include "engine/automation/automation_driver.h"
 #include "engine/automation/script_extensions.h"
 #include "engine/platform/log.h"
 #include "engine/world.h"
+#include "frontend/gl_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_window.h"
 
 namespace frontend {
 namespace {
 
-// The one scripted window running now, for the command's handler to reach.
+// The window of the scripted run going on, if any: a headless run has none to read.
 struct ScriptedWindow {
-    engine::World* world = nullptr;
-    engine::FrameRenderer* renderer = nullptr;  // set on the world for the frames drawn
+    SdlWindow* window = nullptr;
     std::optional<std::string> pendingShot;
     bool shotFailed = false;
 };
-ScriptedWindow* running = nullptr;
+ScriptedWindow* current = nullptr;
 
 std::optional<std::string> ParseScreenshot(const std::vector<std::string>& words,
                                            nlohmann::json& args) {
-    if (words.size() != 1) return "screenshot takes one file name (PNG), without blanks";
+    if (words.size() != 1 || !words[0].ends_with(".png") || words[0].size() <= 4)
+        return "screenshot takes one file name ending in .png";
     args["file"] = words[0];
     return std::nullopt;
 }
 
 bool RunScreenshot(engine::AutomationDriver& driver, const nlohmann::json& args) {
-    if (!running) {
-        engine::log::Error("screenshot needs a window: run the script without --headless");
+    if (!current) {
+        engine::log::Warning(
+            "screenshot needs the game's window: run the script without "
+            "--headless");
         return false;
     }
-    running->pendingShot = args["file"].get<std::string>();
-    running->shotFailed = false;
-    running->world->renderer = running->renderer;
-    const bool ran = driver.RunFrames(1);
-    running->world->renderer = nullptr;
-    return ran && !running->shotFailed;
+    // Read back in the next frame, after it is drawn and before it is swapped away.
+    current->pendingShot = args["file"].get<std::string>();
+    current->shotFailed = false;
+    if (!driver.RunFrames(1)) return false;
+    return !current->shotFailed;
 }
 
 [[maybe_unused]] const bool SCREENSHOT_REGISTERED =
@@ -51,27 +53,21 @@ bool RunScreenshot(engine::AutomationDriver& driver, const nlohmann::json& args)
 
 }  // namespace
 
-int RunScriptedLoop(SdlWindow& window, engine::World& world,
-                    const std::vector<engine::ScriptCommand>& script) {
+int RunScriptedLoop(SdlWindow& window, GlRenderer& renderer, engine::World& world,
+                    const std::vector<engine::ScriptCommand>& script, uint64_t frameLimit) {
     ScriptedWindow state;
-    state.world = &world;
-    running = &state;
-    // A screenshot run must not wait on a display refresh that may never come.
-    window.SetVsync(false);
-
-    // Only the frames a screenshot writes are drawn: the rest run as a headless run's do, so a
-    // script reaches the moments it pictures in about the time the simulation takes.
-    engine::FrameRenderer* const renderer = world.renderer;
-    world.renderer = nullptr;
-    state.renderer = renderer;
+    state.window = &window;
+    current = &state;
+    world.renderer = &renderer;
+    window.SetVsync(false);  // the script's frames are not paced to the display
 
     engine::AutomationDriver driver(world);
-    // An hour of frames, as a headless run without a length.
-    driver.frameLimit = static_cast<uint64_t>(engine::MAX_SCRIPT_WAIT_FRAMES);
+    driver.frameLimit = frameLimit;
     driver.afterFrame = [&] {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event))
+            // Closing the window ends the run where it stands; the script has failed then.
+            if (event.type == SDL_QUIT) driver.frameLimit = world.time.frameCount;
         if (state.pendingShot) {
             std::string error;
             if (SaveScreenshot(*state.pendingShot, world.screen.width, world.screen.height,
@@ -82,13 +78,14 @@ int RunScriptedLoop(SdlWindow& window, engine::World& world,
                 state.shotFailed = true;
             }
             state.pendingShot.reset();
-            window.Swap();
         }
+        window.Swap();
+        world.screen = window.Metrics().ToScreen();
     };
     const bool ok = driver.Run(script);
-    running = nullptr;
-    world.renderer = renderer;
     world.Quit();
+    world.renderer = nullptr;
+    current = nullptr;
     return ok ? 0 : 1;
 }
 

@@ -236,6 +236,19 @@ std::shared_ptr<const engine::Material> DefaultSky() {
 
 }  // namespace
 
+engine::GameObject* InstantiateForView(engine::World& world, const engine::Template& asset) {
+    // Images and animators resolve their sprites and controllers as the copy wakes.
+    engine::GameObject* root = engine::Instantiate(world.scene, asset);
+    // Most screens are authored inactive for the screen manager to open them; looked at alone,
+    // nothing would open them and the view would stay empty.
+    if (root && !root->ActiveSelf()) {
+        engine::log::Info("\"" + root->Name() +
+                          "\" is authored inactive; the view shows it active");
+        root->SetActive(true);
+    }
+    return root;
+}
+
 int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
                 engine::World& world, const std::string& rawPath, const ViewExtras& extras,
                 LoopOptions loop) {
@@ -252,9 +265,7 @@ int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& contro
     const std::shared_ptr<const engine::Asset> asset = engine::Assets().LoadAny(path, ".json");
     const std::string kind = asset ? asset->Kind() : "";
     if (kind == "template") {
-        // Images and animators resolve their sprites and controllers as the copy wakes.
-        subject.root =
-            engine::Instantiate(world.scene, static_cast<const engine::Template&>(*asset));
+        subject.root = InstantiateForView(world, static_cast<const engine::Template&>(*asset));
     } else if (kind == "material") {
         subject =
             MaterialPreview(world, static_cast<const engine::MaterialAsset&>(*asset).material);

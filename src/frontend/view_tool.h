@@ -11,8 +11,10 @@
 #include "frontend/view_extras.h"
 
 namespace engine {
+class GameObject;
+class Template;
 class World;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -24,6 +26,10 @@ class SdlWindow;
 // framing it), adds the extras (`onWater`: a pool surface at the game's water line under a template placed
 // as authored), and runs the frame loop. Exit code: 0, 1 when a screenshot
 // fails, 2 when the path or an extra names nothing viewable or an extra is malformed.
+// Creates the template as the view shows it: as authored, except that a root authored inactive
+// (a screen its manager would open) is switched on.
+engine::GameObject* InstantiateForView(engine::World& world, const engine::Template& asset);
+
 int RunViewTool(SdlWindow& window, GlRenderer& renderer, GameControllers& controllers,
                 engine::World& world, const std::string& path, const ViewExtras& extras,
                 LoopOptions loop);

@@ -288,7 +288,7 @@ def skin_selection():
         ],
         "selectedLockedSkin": "Sprites/UI/SkinHighlight",
         # The menu's skin button moved the camera by the opposite amount.
-        "camOffset": [2.2, -0.4, 1.6],
+        "camOffset": [4.97, -0.22, -1.26],
     }}], [
         node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
@@ -302,9 +302,10 @@ def skin_selection():
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
                 node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
                                  text("UNLOCK A RANDOM SKIN", 34, WHITE)]),
-                gem_icon("Gem", rect((0.5, 0.5), pos=(-110, 0), size=(56, 56))),
-                node("Price", [rect((0.5, 0.5), pos=(40, 0), size=(240, 100)),
-                               text("150", 64, INK)]),
+                # The price reads on from the icon; the box is wide enough for "ALL OWNED".
+                gem_icon("Gem", rect((0.5, 0.5), pos=(-190, 0), size=(56, 56))),
+                node("Price", [rect((0.5, 0.5), pos=(60, 0), size=(420, 100)),
+                               text("150", 60, INK, align=3)]),
             ]),
             # Present for the screen's controller, which never wires it: kept hidden so no
             # player presses a button that does nothing.

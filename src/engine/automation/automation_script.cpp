@@ -156,10 +156,10 @@ std::optional<std::vector<ScriptCommand>> ParseAutomationScript(std::string_view
                 return fail("press-field takes one Component.field");
             c.component = words[1].substr(0, dot);
             c.field = words[1].substr(dot + 1);
-            size_t end = 0;
+            size_t nameEnd = 0;
             auto path = ParseFieldPath(c.field);
-            if (ReadName(c.component, end).size() != c.component.size() || c.component.empty() ||
-                !path)
+            if (ReadName(c.component, nameEnd).size() != c.component.size() ||
+                c.component.empty() || !path)
                 return fail("press-field takes Component.field, the field as name, [N] and .name "
                             "steps");
             // Known at once: a misspelt type or field fails before anything runs.

@@ -41,6 +41,8 @@ Enums::ZONE ZoneOfStage(int stage) {
 
 int WeatherOfStage(int stage) { return (std::max(stage, 1) - 1) % WEATHERS_IN_CYCLE + 1; }
 
+int ThemeOfStage(int stage) { return (std::max(stage, 1) - 1) / STAGES_PER_ZONE + 1; }
+
 bool RaceStart::BootDone() {
     const UIManager* ui = UIManager::Instance();
     return ui && ui->canPressed && GameManager::Instance() && StageManager::Instance();
@@ -72,7 +74,11 @@ engine::Routine RaceStart::Run(int stageNumber) {
     session->zone = static_cast<int>(inZone);
     session->CurrentZone(inZone);
     session->weather = weather != 0 ? weather : WeatherOfStage(stageNumber);
-    if (session->saveData) session->saveData->Weather(session->weather);
+    if (session->saveData) {
+        session->saveData->Weather(session->weather);
+        // The zone level the win screen shows: one more for every five-stage section behind.
+        session->saveData->Theme(ThemeOfStage(stageNumber));
+    }
     co_await session->StartRoutine(session->StartGame());
 
     // The play button's start of a run. The button's own feedback (vibration, menu animation,

@@ -17,6 +17,8 @@ namespace game {
 // five stages (POOL, OCEAN, POOL, ...), the weather with every win (SUNNY, EVENING, NIGHT, ...).
 Enums::ZONE ZoneOfStage(int stage);
 int WeatherOfStage(int stage);
+// The zone level (`SaveData.Theme`) of a player there: 1 on stages 1-5, 2 on 6-10, ...
+int ThemeOfStage(int stage);
 
 class RaceStart : public engine::Component {
     TL_COMPONENT(RaceStart)

@@ -5,6 +5,8 @@
 //                              time (default 30, above 0 and up to 3600)
 //   bot SKILL                  the bot (perfect, good or poor) plays the race to its end; it
 //                              keeps the input for the rest of the run, so it ends the script
+//   bot-race SKILL             the same, but the script goes on once the win or lose screen
+//                              is open (to press on through the end screens)
 //
 // The one frame between a tap and its reading: a tap queued now is read by the swimmer's step in
 // the next frame, which comes before that frame's tween step, so it reads the indicator where it
@@ -107,6 +109,8 @@ bool RunBot(engine::AutomationDriver& driver, const nlohmann::json& args) {
     engine::RegisterScriptCommand("tap-at-grade", {.parse = ParseTapAtGrade, .run = RunTapAtGrade});
 [[maybe_unused]] const bool BOT_REGISTERED =
     engine::RegisterScriptCommand("bot", {.parse = ParseBot, .run = RunBot, .last = true});
+[[maybe_unused]] const bool BOT_RACE_REGISTERED =
+    engine::RegisterScriptCommand("bot-race", {.parse = ParseBot, .run = RunBot});
 
 }  // namespace
 }  // namespace game

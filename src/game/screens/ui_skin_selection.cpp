@@ -231,6 +231,8 @@ engine::Routine UISkinSelection::PurchaseDraw(int steps) {
         save->UnlockedSkin(save->UnlockedSkin() + 1);
         if (buySkin && (save->Gem() < Price(save->UnlockedSkin()) || AllOwned()))
             buySkin->interactable = false;
+        // The last skin bought: the price just paid would read as the next one's.
+        if (AllOwned() && buyGemText) buyGemText->text = "ALL OWNED";
     }
 }
 

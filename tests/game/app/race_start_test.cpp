@@ -49,6 +49,7 @@ TEST_F(RaceStartTest, AfterTheBootTheStageIsShownAndTheRunStartedAsThePlayButton
     EXPECT_EQ(session->CurrentZone(), Enums::ZONE::OCEAN);
     EXPECT_EQ(engine::Prefs().GetInt("Zone", 0), 2);
     EXPECT_EQ(session->weather, 1);
+    EXPECT_EQ(session->saveData->Theme(), 2);  // the first section's five wins behind
     EXPECT_TRUE(stages->_stage[6] && stages->_stage[6]->ActiveSelf());
     EXPECT_TRUE(session->isGameStarted);
     EXPECT_FALSE(session->isGameEnded);
@@ -139,6 +140,8 @@ TEST_F(RaceStartTest, ZoneAndWeatherOfAStageFollowTheWinsThatLeadThere) {
         session->isGameStarted = true;
         session->FinishGame(true, Enums::OBSTACLE::NONE);
     }
+    for (const auto& [stage, theme] : {std::pair{1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {90, 18}})
+        EXPECT_EQ(game::ThemeOfStage(stage), theme) << stage;
     EXPECT_EQ(game::ZoneOfStage(91), Enums::ZONE::POOL);
     EXPECT_EQ(game::WeatherOfStage(91), 1);
 }

@@ -77,6 +77,18 @@ TEST_F(SwimTest, BotPlaysUntilTheRaceEndsAndTheScriptEndsWithIt) {
     EXPECT_EQ(capture.Count("best combo 4, 4 taps"), 1);
 }
 
+// bot-race hands the input back at the end screen: the script goes on to press through it.
+TEST_F(SwimTest, BotRacePlaysToTheEndScreenAndTheScriptGoesOn) {
+    StartRun();
+    world.scene.CreateObject("Hazard")->AddComponent<HazardAfter>()->seconds =
+        static_cast<float>(world.time.time) + 4.0f;
+    engine::log::Capture capture;
+    EXPECT_TRUE(RunScript(driver, "bot-race perfect\ntime-scale 0.5\nwait-frames 2"));
+    EXPECT_EQ(capture.Count("Bot (perfect): lost after 4."), 1);
+    EXPECT_EQ(game.ui->currState, Enums::UISTATE::LOSE);
+    EXPECT_EQ(world.time.timeScale, 0.5f);  // the line after it ran
+}
+
 // The first-run hint stops time with the indicator at its top until a tap.
 TEST_F(SwimTest, BotTapsThroughTheFirstRunHint) {
     game.ui->firstTutor = true;
@@ -113,6 +125,7 @@ TEST(GameScriptCommands, MalformedLinesSpoilTheScript) {
         {"tap-at-grade 0.5 inf", "timeout"},
         {"tap-at-grade 0.5 5 6", "tap-at-grade takes a grade"},
         {"bot", "bot takes a skill: perfect, good or poor"},
+        {"bot-race fast", "bot takes a skill"},
         {"bot expert", "bot takes a skill"},
         {"bot good fast", "bot takes a skill"},
         {"wait-frames 1\nbot good\ntap 0.5 0.5", "line 3: nothing may follow \"bot\" (line 2)"},

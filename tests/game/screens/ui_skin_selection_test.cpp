@@ -115,6 +115,22 @@ TEST_F(SkinShopTest, AllSkinsOwnedNeverStartsADraw) {
     EXPECT_EQ(save->Gem(), 99999);
 }
 
+// The draw that gives the last skin says so at once, not only when the shop next opens.
+TEST_F(SkinShopTest, BuyingTheLastSkinSaysAllOwnedAtOnce) {
+    for (int i = 1; i <= Const::MAX_SKIN - 1; ++i)
+        engine::Prefs().SetInt("c" + std::to_string(i), 1);
+    engine::Prefs().SetInt("UnlockedSkin", 7);
+    engine::Prefs().SetInt("Gem", 5000);
+    Boot();
+    Open(UISTATE::SKIN_SELECTION);
+    ASSERT_TRUE(driver->Press(SHOP + "Buy"));
+    ASSERT_TRUE(RunUntil([&] { return ui->canPressed; }, 10.0));
+    EXPECT_EQ(OwnedCount(), Const::MAX_SKIN);
+    EXPECT_EQ(save->Gem(), 5000 - UISkinSelection::Price(7));
+    EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);
+    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "ALL OWNED");
+}
+
 TEST_F(SkinShopTest, SelectingAnOwnedSkinStoresItSwapsTheLooksAndSurvivesARestart) {
     engine::Prefs().SetInt("c3", 1);
     engine::Prefs().SetInt("UnlockedSkin", 2);
@@ -187,8 +203,11 @@ TEST_F(SkinShopTest, TheSelectedSkinWaitsOnTheStageAndPlaysEveryRunAfter) {
         EXPECT_EQ(shown->Name(), "Character4") << when;
         EXPECT_EQ(stage->playerMove[0].Get(), shown->GetComponent<MoveTap>()) << when;
         EXPECT_TRUE(shown->ActiveInHierarchy()) << when;
-        for (int i = 1; i < Const::MAX_SKIN; ++i)
-            if (stage->player[i]) EXPECT_FALSE(stage->player[i]->ActiveSelf()) << when << " " << i;
+        for (int i = 1; i < Const::MAX_SKIN; ++i) {
+            if (stage->player[i]) {
+                EXPECT_FALSE(stage->player[i]->ActiveSelf()) << when << " " << i;
+            }
+        }
     };
     expectPlaying("in the shop");
     EXPECT_LT(glm::distance(stage->player[0]->transform.Position(), spot), 1e-4f);

@@ -227,7 +227,9 @@ TEST_F(WorldTest, SpawnPlayerPlaysTheChosenCharacterFromSlotZero) {
             if (!rm->player[i]) continue;
             names.insert(rm->player[i]->Name());
             EXPECT_EQ(rm->playerMove[i].Get(), rm->player[i]->GetComponent<MoveTap>());
-            if (i > 0) EXPECT_FALSE(rm->player[i]->ActiveSelf()) << c.skin << " " << i;
+            if (i > 0) {
+                EXPECT_FALSE(rm->player[i]->ActiveSelf()) << c.skin << " " << i;
+            }
         }
         EXPECT_EQ(names.size(), 7u) << c.skin;  // every loaded character, once
         const engine::Vec3 p =
