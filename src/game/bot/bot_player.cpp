@@ -76,16 +76,25 @@ bool BotPlayer::Track(const BotView& view, float& phase, float& halfFrame) {
 
 bool BotPlayer::Hold(const BotView& view) {
     // The swimmer's own pace, as the screen shows it moving.
+    float pace = 0.0f;
     if (swimmerSeen_ && lastStep_ > 0.0f) {
-        const float pace = (lastSwimmer_.x - view.swimmer.x) / lastStep_;
-        speed_ += SPEED_SMOOTHING * (std::max(pace, 0.0f) - speed_);
+        pace = std::max((lastSwimmer_.x - view.swimmer.x) / lastStep_, 0.0f);
+        speed_ += SPEED_SMOOTHING * (pace - speed_);
     }
+    // Where the stroke under way stops: it eases out over a second from the tap, so what is
+    // left of it is half the present pace times the time left.
+    const float strokeLeft =
+        std::max(0.0f, STROKE_SECONDS - static_cast<float>(view.time - lastTapAt_));
+    const float glide = 0.5f * pace * strokeLeft;
     swimmerSeen_ = view.swimmerFound;
     lastSwimmer_ = view.swimmer;
     const float reach =
         std::min(std::max(speed_ * REACH_SECONDS, MIN_REACH) + REACH_MARGIN, MAX_REACH);
 
     bool danger = false;
+    // A hazard ahead that the alert sign may have announced is in sight: from now on the hazard
+    // rule decides.
+    bool announcedInSight = false;
     for (const Sighting& hazard : view.hazards) {
         auto [it, first] = seen_.try_emplace(hazard.id);
         Seen& seen = it->second;
@@ -97,21 +106,30 @@ bool BotPlayer::Hold(const BotView& view) {
             seen.growing = hazard.size > seen.size;
         }
         seen.last = hazard.position;
+        seen.lastSeen = view.time;
+        seen.marker = hazard.marker;
         seen.size = hazard.size;
-        if (hazard.marker && !seen.growing) continue;
-        if (!seen.noticed || view.time - seen.since < skill_.reaction) continue;
-        const float ahead = view.swimmer.x - hazard.position.x;  // the course runs along -x
-        if (ahead < -BEHIND || ahead > reach) continue;
         const float now = std::abs(hazard.position.z - view.swimmer.z);
         const float soon =
             std::abs(hazard.position.z + seen.velocity.z * LOOK_SECONDS - view.swimmer.z);
-        if (std::min(now, soon) < LANE_HALF_WIDTH) danger = true;
+        seen.inLane = std::min(now, soon) < LANE_HALF_WIDTH;
+        if (hazard.marker && !seen.growing) continue;
+        if (!seen.noticed || view.time - seen.since < skill_.reaction) continue;
+        const float ahead = view.swimmer.x - hazard.position.x;  // the course runs along -x
+        if (ahead < -LEVEL || ahead > reach) continue;
+        if (!hazard.marker && hazard.position.y < DEEP &&
+            hazard.position.y + seen.velocity.y * LOOK_SECONDS < DEEP)
+            continue;
+        announcedInSight = true;
+        if (seen.inLane && ahead - glide >= LEVEL) danger = true;
     }
 
     if (view.alertShown) {
         if (alertSince_ < 0.0) alertSince_ = view.time;
         const double shown = view.time - alertSince_;
-        if (shown >= skill_.reaction && shown < skill_.reaction + skill_.alertHold) danger = true;
+        if (shown >= skill_.reaction && shown < skill_.reaction + skill_.alertHold &&
+            !announcedInSight && !ChaserBehind(view))
+            danger = true;
     } else {
         alertSince_ = -1.0;
     }
@@ -122,6 +140,17 @@ bool BotPlayer::Hold(const BotView& view) {
     }
     if (holdSince_ < 0.0) holdSince_ = view.time;
     return view.time - holdSince_ < MAX_HOLD;
+}
+
+bool BotPlayer::ChaserBehind(const BotView& view) const {
+    for (const auto& [id, seen] : seen_) {
+        if (!seen.noticed || !seen.inLane || seen.marker) continue;
+        // Gone out of sight a little while ago, under the swimmer or behind the camera.
+        if (view.time - seen.lastSeen > CHASER_MEMORY) continue;
+        const float behind = seen.last.x - view.swimmer.x;
+        if (behind > -LEVEL && behind < CHASER_BEHIND) return true;
+    }
+    return false;
 }
 
 bool BotPlayer::Decide(const BotView& view) {
@@ -148,6 +177,7 @@ bool BotPlayer::Decide(const BotView& view) {
         return false;
     }
     ++taps_;
+    lastTapAt_ = view.time;
     planned_ = false;
     lastRoot_ = -1.0f;  // the tap restarts the indicator
     return true;

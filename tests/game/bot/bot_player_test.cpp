@@ -111,6 +111,10 @@ TEST_F(BotPlayerTest, OnlyAHazardInViewAndInTheLaneAheadHoldsTheTaps) {
         {"far ahead, beyond the next strokes", {-60.0f, 0.0f, 0.0f}, false, true, false},
         {"ahead but out of the camera's view", {-3.0f, 0.0f, 0.0f}, true, true, false},
         {"ahead but a volume with nothing drawn", {-3.0f, 0.0f, 0.0f}, false, false, false},
+        // Holding there would wait for the hit: the bot swims on, out of its way.
+        {"level with the swimmer", {-0.5f, 0.0f, 0.0f}, false, true, false},
+        // Waiting deep under the lane, where it passes under a diving swimmer.
+        {"deep under the lane ahead", {-3.0f, -1.5f, 0.0f}, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +174,65 @@ TEST_F(BotPlayerTest, AGrowingLandingMarkerInTheLaneHoldsTheTaps) {
         EXPECT_EQ(play.taps == 0, c.holds) << play.taps;
         engine::tween::KillTweensOf(marker);
         world.scene.Destroy(trapObject);
+        world.Step();
+    }
+}
+
+// The alert sign with nothing of it in sight: a skill that startles holds on it, unless it has
+// just passed a hazard in its lane that the sign can only mean is now coming after it from
+// behind; the named skills swim on.
+TEST_F(BotPlayerTest, TheAlertSignHoldsAStartledSkillUnlessAChaserWasPassed) {
+    game::BotSkill startled = Skill("perfect");
+    startled.alertHold = 2.0f;
+    const struct {
+        const char* name;
+        game::BotSkill skill;
+        bool passedAHazard;
+        bool holds;
+    } cases[] = {
+        {"a startled skill, nothing passed", startled, false, true},
+        {"a startled skill that passed a hazard in its lane", startled, true, false},
+        {"perfect", Skill("perfect"), false, false},
+        {"good", Skill("good"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareStage(1);
+        StartRun();
+        game::BotPlayer bot(c.skill, 1);
+        game::BotVision eyes;
+        game::BotView view;
+        engine::GameObject* hazard = world.scene.CreateObject("Shark");
+        hazard->SetTag("Danger");
+        world.scene.CreateObject("Fin", &hazard->transform)->AddComponent<engine::MeshRenderer>();
+        // Deep under the swimmer's lane while the bot looks, then gone behind it.
+        hazard->transform.SetPosition(Where() + engine::Vec3(c.passedAHazard ? -1.0f : -60.0f,
+                                                             -1.5f, 0.0f));
+        for (int i = 0; i < 10; ++i) {
+            eyes.Look(world, view);
+            ASSERT_FALSE(bot.Decide(view));  // the indicator is still low
+            driver.RunFrames(1);
+        }
+        hazard->transform.SetPosition(Where() + engine::Vec3(8.0f, -1.5f, 0.0f));
+        engine::GameObject* sign = nullptr;
+        for (engine::Transform* child : swimmer->transform.Children())
+            if (child->Owner().Name() == "Alert") sign = &child->Owner();
+        ASSERT_NE(sign, nullptr);
+        sign->SetActive(true);
+        int taps = 0;
+        for (int i = 0; i < 45; ++i) {
+            eyes.Look(world, view);
+            if (bot.Decide(view)) {
+                ++taps;
+                driver.KeyTap();
+            } else {
+                driver.RunFrames(1);
+            }
+        }
+        EXPECT_EQ(bot.HeldFrames() > 0, c.holds) << bot.HeldFrames();
+        EXPECT_EQ(taps == 0, c.holds) << taps;
+        sign->SetActive(false);
+        world.scene.Destroy(hazard);
         world.Step();
     }
 }
