@@ -376,6 +376,21 @@ TEST(ShippedStageRecipe, EasyFirstSharksOnlyWhenHard) {
     EXPECT_EQ(layouts[89].difficulty, Difficulty::HARD);
 }
 
+// What the bot's runs showed: a swimmer that stops at a shark's alert sign stands within a stroke
+// of the trap, so a chasing shark that races on far past it (its default 20 units), or a second
+// jumping shark on the same course, kills careful swimmers as surely as careless ones.
+TEST(ShippedStageRecipe, SharksLeaveASwimmerWhoStopsAtTheAlertAWayOut) {
+    for (const stagegen::StageLayout& layout : ShippedLayouts()) {
+        int jumpingSharks = 0;
+        for (const stagegen::TrapLayout& t : layout.traps) {
+            if (t.kind == TrapKind::SHARK) ++jumpingSharks;
+            if (t.kind == TrapKind::SHARK_CHASE)
+                EXPECT_LE(t.meet - t.at, 6.0) << "stage " << layout.course.stage;
+        }
+        EXPECT_LE(jumpingSharks, 1) << "stage " << layout.course.stage;
+    }
+}
+
 TEST(ShippedStageRecipe, UsesEveryTrapAndHazardKindAndEveryGemPattern) {
     std::set<TrapKind> kinds;
     std::set<int> obstacles;
