@@ -126,10 +126,15 @@ void UILose::EnableUILose() {
     if (revive) revive->interactable = ads && ads->IsRewardedVideoReady();
 }
 
+void UILose::ShowInterstitial() {
+    if (AdsManager* ads = screen_feedback::Adverts()) ads->ShowInterstitial();
+}
+
 void UILose::Retry() {
     if (!screen_feedback::CanPress() || !canBack) return;
     screen_feedback::Vibrate();
     UIManager* ui = UIManager::Instance();
+    ShowInterstitial();
     ui->StartTransition();
     ui->UIState(UISTATE::MENU, 0.3f);
     screen_feedback::Click();

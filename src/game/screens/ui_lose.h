@@ -35,6 +35,8 @@ public:
     void EnableUILose();
     // Also the back key, gated the same way.
     void Retry();
+    // As on the win screen: on the way back to the menu, every third ready one.
+    void ShowInterstitial();
     void Revive();
     // What a rewarded advert watched to the end does: back into the run where it ended.
     void ReviveEarned();

@@ -162,8 +162,13 @@ void UIWin::ScheduleReturn() {
         RETURN_SECONDS);
 }
 
+void UIWin::ShowInterstitial() {
+    if (AdsManager* ads = Adverts()) ads->ShowInterstitial();
+}
+
 void UIWin::Return() {
     UIManager* ui = UIManager::Instance();
+    ShowInterstitial();
     ui->StartTransition();
     ui->UIState(UISTATE::MENU, 0.3f);
     if (const ResourceManager* world = ResourceManager::Instance(); world && world->playerMove[0])

@@ -51,6 +51,9 @@ public:
 private:
     // Back to the menu behind the transition, two seconds after a claim.
     void Return();
+    // Every third ready interstitial shows (the advert manager paces them), on the way back to
+    // the menu rather than over the reward.
+    void ShowInterstitial();
     void ScheduleReturn();
     // The rewarded advert's answers to an advert claim.
     void AdvertWatched();

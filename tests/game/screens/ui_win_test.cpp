@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/services/house_ad_provider.h"
+#include "game/services/house_ad_view.h"
 #include "screen_scenario.h"
 
 namespace {
@@ -70,6 +72,28 @@ TEST_F(WinScenario, APlainClaimReturnsToTheMenuOnceAndRaisesTheNextAdvertOffer) 
     Win(3);
     EXPECT_EQ(TextAt("Win/Panel/ClaimRewardAds/RewardText"), "150");
     EXPECT_EQ(ui->uiWin->claimAdsImg->spritePath, "Sprites/UI/AdButtonBonus");
+}
+
+// Interstitials come on the way back to the menu, one in every three returns while one is
+// loaded, and never over the reward itself.
+TEST_F(WinScenario, EveryThirdReturnToTheMenuShowsTheInterstitial) {
+    AdsManager* adverts = session->adsManager.Get();
+    ASSERT_NE(adverts, nullptr);
+    auto* house = dynamic_cast<ads::HouseAdProvider*>(adverts->Provider());
+    ASSERT_NE(house, nullptr);
+    HouseAdView* view = house->View();
+    for (int stage = 2; stage <= 4; ++stage) {
+        SCOPED_TRACE(stage);
+        Win(stage);
+        EXPECT_FALSE(view->interstitial->ActiveSelf());
+        ASSERT_TRUE(Press("Win/Panel/ClaimReward"));
+        ASSERT_TRUE(RunUntilState(UISTATE::MENU, 3.0));
+        EXPECT_EQ(adverts->intCount, stage - 1);
+        EXPECT_EQ(view->interstitial->ActiveSelf(), stage == 4);
+    }
+    view->interstitialClose->onClick.Invoke();
+    RunSeconds(0.1);
+    EXPECT_FALSE(view->interstitial->ActiveSelf());
 }
 
 TEST_F(WinScenario, TheBackKeyClaimsThePlainReward) {
