@@ -80,11 +80,12 @@ public:
         const UIManager* ui = UIManager::Instance();
         return ui && ui->canPressed && ui->currState == state;
     }
-    // Fixed frames until `done`, at most `seconds` of game time.
+    // Fixed frames until `done`, at most `seconds` of real time: the first run's overlay stops
+    // game time, so a game-time limit would never come.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double end = world->time.time + seconds;
+        const double end = world->time.unscaledTime + seconds;
         while (!done()) {
-            if (world->time.time >= end) return false;
+            if (world->time.unscaledTime >= end) return false;
             world->Step();
         }
         return true;
@@ -205,9 +206,14 @@ bool Open(BenchGame& game, Screen screen) {
         return d.PressField(component, {{field, -1}});
     };
     const auto ready = [&](UISTATE s) { return game.StepUntil([&] { return game.Ready(s); }, 5); };
+    // Real seconds of frames: the first run's overlay holds game time still.
+    const auto run = [&](double seconds) {
+        game.StepUntil([] { return false; }, seconds);
+        return true;
+    };
     // Into the race: the jump in is over and the swimmer strokes.
     const auto play = [&] {
-        return press("UIMenu", "play") && ready(UISTATE::INGAME) && d.RunSeconds(2.0);
+        return press("UIMenu", "play") && ready(UISTATE::INGAME) && run(2.0);
     };
     GameManager* session = GameManager::Instance();
     switch (screen) {
@@ -226,7 +232,7 @@ bool Open(BenchGame& game, Screen screen) {
             session->FinishGame(true, Enums::OBSTACLE::NONE);
             if (!ready(UISTATE::WIN) || !press("UIWin", "claimReward")) return false;
             // The icons on their way into the counter.
-            return d.RunSeconds(0.6);
+            return run(0.6);
         case Screen::LOSE:
             if (!play() || !session) return false;
             session->FinishGame(false, Enums::OBSTACLE::SHARK);
