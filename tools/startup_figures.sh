@@ -16,7 +16,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Resident memory of PID in MiB, from /proc.
 rss() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-# Headless: at the menu, waiting; sampled once the trace shows the wait has begun.
+# Headless: at the menu, waiting.
 rm -rf "$out/headless" && mkdir -p "$out/headless"
 cat >"$out/headless/menu.tl" <<'TL'
 wait-until UIManager UIManager.canPressed true 30
@@ -26,13 +26,14 @@ TL
 "$tideline" --headless --data-dir "$out/headless/data" --script "$out/headless/menu.tl" \
     --trace "$out/headless/trace.jsonl" >"$out/headless/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 600); do
-    grep -q '"wait-frames"' "$out/headless/trace.jsonl" 2>/dev/null && break
-    sleep 0.05
+# The trace is written when the run ends, and the menu's frames run as fast as they can, so
+# the resident size is read every 20 ms while the process lives: nearly all of its life is the
+# wait at the menu, so the last reading is taken there.
+headless=""
+while reading=$(rss $pid 2>/dev/null) && [ -n "$reading" ]; do
+    headless=$reading
+    sleep 0.02
 done
-sleep 1
-headless=$(rss $pid)
-kill $pid
 wait $pid 2>/dev/null || true
 
 # Windowed, both programs under one display server, one after the other: the game until well
