@@ -9,15 +9,19 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "courses/course_table.h"
 #include "envgen/environment_generator.h"
 #include "envgen/recipe.h"
+#include "envgen/site.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path CHECKED_IN = fs::path(TIDELINE_TEST_DATA_DIR) / "../content/Prefabs/Environment";
+const fs::path WATERS = fs::path(TIDELINE_TEST_DATA_DIR) / "../content/Prefabs/Water";
 
 courses::CourseTable ShippedCourses() {
     std::string error;
@@ -62,6 +66,31 @@ TEST(EnvironmentGenerator, RecipeHasEveryEnvironmentTheGameLoadsOnce) {
     for (const envgen::EnvironmentRecipe& r : envgen::Recipes()) names.insert(r.Name());
     EXPECT_EQ(names.size(), 36u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+}
+
+// The lane water the game lays under a course (one template for each zone and difficulty, the
+// river's named by the difficulty alone) ends where the scenery takes it to, and far enough
+// beyond the finish that the finish gate does not stand at its edge.
+TEST(EnvironmentGenerator, LaneWaterReachesBeyondEveryFinish) {
+    constexpr double BEYOND_FINISH = 10.0;
+    const courses::CourseTable table = ShippedCourses();
+    for (const envgen::EnvironmentRecipe& r : envgen::Recipes()) {
+        const char* zone = r.family == courses::Family::POOL    ? "Pool"
+                           : r.family == courses::Family::RIVER ? ""
+                                                                : "Ocean";
+        const fs::path path =
+            WATERS / (zone + std::string(courses::DifficultyWord(r.difficulty)) + ".json");
+        const nlohmann::json water = nlohmann::json::parse(ReadFile(path), nullptr, false);
+        ASSERT_TRUE(water.is_object()) << path;
+        const nlohmann::json& surface = water["components"][0]["fields"]["shapes"][0];
+        ASSERT_EQ(surface.value("shape", ""), "plane") << path;
+        const double centre = water["position"][0].get<double>();
+        const double half = surface["size"][0].get<double>() / 2.0;
+        EXPECT_DOUBLE_EQ(centre + half, envgen::world::WATER_START_X) << path;
+        const double end = centre - half;
+        EXPECT_DOUBLE_EQ(end, envgen::world::WaterEndX(r.family, r.difficulty)) << path;
+        EXPECT_GE(-table.Length(r.family, r.difficulty) - end, BEYOND_FINISH) << r.Name();
+    }
 }
 
 constexpr const char* FULL_TABLE = R"(

@@ -8,7 +8,8 @@ namespace envgen {
 std::string GenerateEnvironment(const EnvironmentRecipe& recipe,
                                 const courses::CourseTable& courses) {
     const Course course{.length = courses.Length(recipe.family, recipe.difficulty),
-                        .sixSwimmers = recipe.family == Family::OCEAN_6PEOPLE};
+                        .sixSwimmers = recipe.family == Family::OCEAN_6PEOPLE,
+                        .waterEndX = world::WaterEndX(recipe.family, recipe.difficulty)};
     Site site(recipe, course);
     switch (recipe.family) {
         case Family::POOL:

@@ -39,15 +39,15 @@ struct Ocean {
                                 ""));
         sea.push_back(Plane(SEA_BEHIND, 2 * WATER_HALF_WIDTH,
                             {WATER_START_X + SEA_BEHIND * 0.5, SEA_Y, 0}, ""));
-        sea.push_back(
-            Plane(WATER_END_X - x1, 2 * WATER_HALF_WIDTH, {Mid(WATER_END_X, x1), SEA_Y, 0}, ""));
+        const double end = site.course.waterEndX;
+        sea.push_back(Plane(end - x1, 2 * WATER_HALF_WIDTH, {Mid(end, x1), SEA_Y, 0}, ""));
     }
 
     void FloatLines() {
         auto& lines = site.Mesh("FloatLines", material::STRIPES);
         // Along both edges of the lane water, where it meets the open sea.
         for (const double s : {-1.0, 1.0})
-            lines.push_back(FloatLineAlongX(WATER_START_X, WATER_END_X,
+            lines.push_back(FloatLineAlongX(WATER_START_X, site.course.waterEndX,
                                             s * (WATER_HALF_WIDTH - 0.05), 0.36,
                                             site.recipe.accent));
         if (!Six()) return;

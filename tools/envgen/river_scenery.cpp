@@ -48,21 +48,20 @@ struct River {
 
     // The ends of the lane water: a bank behind the start, and a hill where the river turns.
     void Ends() {
+        const double end = site.course.waterEndX;
         auto& ground = site.Mesh("RiverEnds", material::GROUND);
         const char* grass = Grass(site.recipe.left);
         ground.push_back(Box({BEHIND_X - WATER_START_X + 1, 1.2, 2 * BANK_TOP},
                              {Mid(BEHIND_X, WATER_START_X - 1), GROUND_TOP - 0.6, 0}, grass));
-        ground.push_back(Box({WATER_END_X - BEYOND_X + 1, 1.2, 2 * BANK_TOP},
-                             {Mid(WATER_END_X + 1, BEYOND_X), GROUND_TOP - 0.6, 0}, grass));
-        ground.push_back(Sphere({70, 36, 150}, {WATER_END_X - 28, -8, 0}, "#4f8a3f", 10, 5));
+        ground.push_back(Box({end - BEYOND_X + 1, 1.2, 2 * BANK_TOP},
+                             {Mid(end + 1, BEYOND_X), GROUND_TOP - 0.6, 0}, grass));
+        ground.push_back(Sphere({70, 36, 150}, {end - 28, -8, 0}, "#4f8a3f", 10, 5));
         auto& trees = site.Mesh("HillTrees", material::GROUND);
         for (int k = 0; k < 10; ++k) {
-            const double z = site.scatter.Range(-55, 55),
-                         x = WATER_END_X - site.scatter.Range(6, 30);
+            const double z = site.scatter.Range(-55, 55), x = end - site.scatter.Range(6, 30);
             const double t = std::abs(z) / 75.0;
             const double y =
-                -8 +
-                18 * std::sqrt(std::max(0.0, 1 - t * t - std::pow((x - WATER_END_X + 28) / 35, 2)));
+                -8 + 18 * std::sqrt(std::max(0.0, 1 - t * t - std::pow((x - end + 28) / 35, 2)));
             Pine(trees, {x, y - 0.5, z}, site.scatter.Range(6, 9));
         }
     }

@@ -42,6 +42,11 @@ Json Component(const char* type, Json fields) {
 
 }  // namespace
 
+double world::WaterEndX(Family family, Difficulty difficulty) {
+    const bool openSea = family == Family::OCEAN || family == Family::OCEAN_6PEOPLE;
+    return openSea && difficulty == Difficulty::HARD ? -430.0 : -390.0;
+}
+
 V3 Turn(V3 v, V3 rotation) {
     return RotateY(RotateX(RotateZ(v, rotation.z), rotation.x), rotation.y);
 }

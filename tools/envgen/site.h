@@ -32,10 +32,12 @@ inline std::string OpenSea(Difficulty difficulty) {
 // The world every course shares (see content/ART_DIRECTION.md and the water templates).
 namespace world {
 inline constexpr double WATER_LINE = -0.2;
-// The lane water surface: 20 wide, 400 long, starting 10 behind the start.
+// The lane water surface (content/Prefabs/Water, one for each zone and difficulty): 20 wide,
+// from 10 behind the start to 390 beyond it, or 430 for the open sea's hard courses, which end
+// beyond 380.
 inline constexpr double WATER_START_X = 10.0;
-inline constexpr double WATER_END_X = -390.0;
 inline constexpr double WATER_HALF_WIDTH = 10.0;
+double WaterEndX(Family family, Difficulty difficulty);
 // The start jump ends 1.21 lower than it begins, at the swimming height (pivot y = -1).
 inline constexpr double SPAWN_Y = 0.21;
 // The racers lie on the start platform with their hands near x = -1; its top is just under them.
@@ -46,6 +48,7 @@ inline constexpr double PLATFORM_TOP = 0.66;
 struct Course {
     double length = 0.0;
     bool sixSwimmers = false;
+    double waterEndX = 0.0;  // where the lane water under the course ends
 
     double FinishX() const { return -length; }
     // The outermost racers across the course, relative to the start point: the duel's two at
