@@ -1,22 +1,21 @@
-// The replaced global allocation functions of the bench binary: malloc underneath, one relaxed
-// count on the way, which every benchmark pays.
+// The replaced global allocation functions of the bench binary: malloc underneath, one count
+// of the calling thread's on the way, which every benchmark pays.
 #include "allocation_count.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<uint64_t> allocations{0};
+thread_local uint64_t allocations = 0;
 
 void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     return std::malloc(size ? size : 1);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     const auto alignment = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -26,7 +25,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }  // namespace
 
 namespace bench {
-uint64_t Allocations() { return allocations.load(std::memory_order_relaxed); }
+uint64_t Allocations() { return allocations; }
 }  // namespace bench
 
 void* operator new(std::size_t size) {

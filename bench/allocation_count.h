@@ -6,7 +6,8 @@
 
 namespace bench {
 
-// Every operator new of the process so far (all threads; the benchmarks run on one).
+// Every operator new of the calling thread so far. A benchmark runs on one thread; the threads of
+// the code it measures (the event file's writer) work beside it and count apart.
 uint64_t Allocations();
 
 }  // namespace bench

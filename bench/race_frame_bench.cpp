@@ -10,12 +10,19 @@
 // many frames without a new object still allocated. On a shared machine a frame's wall time
 // includes waits for a core, so "frames/cpu_s" divides the frames by the thread's CPU time for
 // the whole race, the bot's work included: a bound that such waits do not move.
+//
+// Reports go to events.jsonl in a folder of its own, as in a run of the game: the recording
+// sink of the tests keeps every event, which no race frame of the game does.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "allocation_count.h"
@@ -29,6 +36,8 @@
 #include "game/bot/bot_skill.h"
 #include "game/bot/bot_stage_run.h"
 #include "game/bot/bot_vision.h"
+#include "game/services/event_file.h"
+#include "game/services/game_services.h"
 #include "game/session/game_manager.h"
 
 namespace {
@@ -55,9 +64,28 @@ struct FrameLog {
     double cpu = 0.0;  // the thread's, for the whole races
 };
 
+// A folder for the run's events.jsonl, gone with the rig.
+class EventFolder {
+public:
+    EventFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tideline-race-bench-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+    }
+    ~EventFolder() { std::filesystem::remove_all(path_); }
+    EventFolder(const EventFolder&) = delete;
+    EventFolder& operator=(const EventFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 class BotRaceRig {
 public:
     explicit BotRaceRig(int stage) : stage_(stage), driver_(world_) {
+        game::Services().events =
+            std::make_unique<game::EventFile>(events_.Path() / "events.jsonl");
         engine::Prefs().SetInt("FirstTutorial", 1);
         game::Boot(world_);
         start_ = world_.scene.CreateObject("RaceStart")->AddComponent<game::RaceStart>();
@@ -107,6 +135,7 @@ public:
 
 private:
     int stage_;
+    EventFolder events_;      // before the game state, so the event file is closed first
     bench::FreshGame fresh_;  // before the world, so the world goes first
     engine::World world_;
     engine::AutomationDriver driver_;

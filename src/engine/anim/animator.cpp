@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/controller_asset.h"
+#include "engine/core/scratch_list.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -34,6 +35,13 @@ bool Within(double x, double from, double to, bool fromInclusive) {
 const std::string& EmptyText() {
     static const std::string empty;
     return empty;
+}
+
+// The events due in a step. A handler may step other animators, so steps share it through
+// ScratchLists; it outlives any animator a handler destroys.
+std::vector<const AnimationEvent*>& DueEvents() {
+    thread_local std::vector<const AnimationEvent*> due;
+    return due;
 }
 
 }  // namespace
@@ -267,7 +275,7 @@ bool Animator::Step(float delta) {
     double passEnd = time_;
     const int fired = FindTransition(from, time_, fromEntry, passEnd);
 
-    std::vector<const AnimationEvent*> due;
+    ScratchList<const AnimationEvent*> due(DueEvents());
     CollectEvents(state, from, passEnd, fromEntry, due);
     entryPending_ = false;
     if (fired >= 0) {
@@ -280,8 +288,8 @@ bool Animator::Step(float delta) {
     }
 
     const unsigned serial = stateSerial_;
-    for (const AnimationEvent* event : due) {
-        gameObject->SendMessage(event->method);
+    for (size_t i = 0; i < due.size(); ++i) {
+        gameObject->SendMessage(due[i]->method);
         if (!self || !IsActiveAndEnabled()) return false;
         // A handler moved us to another state: the rest of this pass belongs to the old one.
         if (stateSerial_ != serial || controller_ != controller) break;
@@ -353,7 +361,7 @@ int Animator::FindTransition(double from, double to, bool fromEntry, double& pas
 }
 
 void Animator::CollectEvents(const AnimatorState& state, double from, double to, bool fromEntry,
-                             std::vector<const AnimationEvent*>& out) const {
+                             ScratchList<const AnimationEvent*>& out) const {
     if (state.events.empty() || to + EPS < from) return;
     if (!state.loop) {
         for (const AnimationEvent& e : state.events)
@@ -471,7 +479,9 @@ void Animator::Write(const BoundTarget& bound, const PoseValue& v) {
 
 void Animator::Bind() {
     bindingsDirty_ = false;
-    std::vector<BoundTarget> previous = std::move(targets_);
+    // The two lists trade places, so a rebind reuses the storage of the one before.
+    previousTargets_.swap(targets_);
+    const std::vector<BoundTarget>& previous = previousTargets_;
     targets_.assign(controller_->bindings.size(), BoundTarget{});
     for (size_t i = 0; i < targets_.size(); ++i) {
         const CurveBinding& binding = controller_->bindings[i];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/core/scratch_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 
@@ -104,7 +105,7 @@ private:
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void EnterState(int state, float fadeDuration);
     void CollectEvents(const AnimatorState& state, double from, double to, bool fromEntry,
-                       std::vector<const AnimationEvent*>& out) const;
+                       ScratchList<const AnimationEvent*>& out) const;
 
     void Bind();
     void SampleState(int state, double time, Pose& out) const;
@@ -136,7 +137,8 @@ private:
     float fadeElapsed_ = 0.0f;
     float fadeDuration_ = 0.0f;
 
-    std::vector<BoundTarget> targets_;  // by controller binding index
+    std::vector<BoundTarget> targets_;          // by controller binding index
+    std::vector<BoundTarget> previousTargets_;  // Bind's, kept for its storage
     bool bindingsDirty_ = true;
     Pose pose_;
     Pose sourcePose_;

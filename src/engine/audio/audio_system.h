@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
@@ -57,7 +58,9 @@ private:
     VoiceParams Heard(const VoiceParams& params) const;
 
     std::unique_ptr<AudioBackend> backend_;
-    std::unordered_map<VoiceId, Voice> voices_;
+    // Nodes from a pool of their own: a one-shot allocates nothing once warm.
+    std::pmr::unsynchronized_pool_resource voicePool_;
+    std::pmr::unordered_map<VoiceId, Voice> voices_{&voicePool_};
     bool paused_ = false;
     float masterVolume_ = 1.0f;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ public:
     void SetFrame(std::uint64_t frame) { frame_ = frame; }
 
 private:
-    std::map<VoiceId, VoiceState> voices_;  // ids rise, so this is start order
+    // Ids rise, so this is start order. Nodes from a pool of their own: a play allocates
+    // nothing once warm but its record.
+    std::pmr::unsynchronized_pool_resource voicePool_;
+    std::pmr::map<VoiceId, VoiceState> voices_{&voicePool_};
     std::vector<PlayRecord> plays_;
     VoiceId lastId_ = NO_VOICE;
     std::uint64_t frame_ = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/scratch_list.h"
 #include "engine/physics/shape_cast.h"
 #include "engine/physics/shape_overlap.h"
 #include "engine/physics/shape_sweep.h"
@@ -192,11 +193,10 @@ void PhysicsWorld::Deliver(const Contact& contact) {
 
 void PhysicsWorld::Notify(const Collider& receiver, const Ref<Collider>& other) {
     // Handles, because each hook may destroy or disable its neighbours or the other side.
-    std::vector<Ref<Component>> targets;
-    targets.reserve(receiver.gameObject->Components().size());
-    for (const auto& c : receiver.gameObject->Components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& ref : targets) {
-        Component* target = ref.Get();
+    ScratchList<Ref<Component>> targets(notifyScratch_);
+    for (const auto& c : receiver.gameObject->Components()) targets.push_back(c.get());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        Component* target = targets[i].Get();
         const Collider* otherCollider = other.Get();
         if (!otherCollider) return;
         if (target && target->IsActiveAndEnabled()) target->OnTriggerEnter(*otherCollider);

@@ -100,7 +100,7 @@ private:
     void PlaceProxies();
     void FindContacts();
     void Deliver(const Contact& contact);
-    static void Notify(const Collider& receiver, const Ref<Collider>& other);
+    void Notify(const Collider& receiver, const Ref<Collider>& other);
 
     std::vector<ColliderEntry> colliders_;  // ascending serial, so registration order
     std::vector<Ref<Rigidbody>> bodies_;    // registration order
@@ -116,7 +116,8 @@ private:
     std::vector<SweepEntry> order_;
     std::vector<PairKey> current_;
     std::vector<Contact> began_;
-    std::vector<Contact> delivering_;  // the pairs whose hooks run now
+    std::vector<Contact> delivering_;            // the pairs whose hooks run now
+    std::vector<Ref<Component>> notifyScratch_;  // Notify's targets, on a ScratchList
 };
 
 }  // namespace engine

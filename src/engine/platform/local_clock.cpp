@@ -146,14 +146,27 @@ std::int64_t SystemInstantOfLocal(std::int64_t localAsUtc) {
 
 }  // namespace
 
+namespace {
+// "YYYY-MM-DDTHH:MM:SS" followed by `suffix`.
+void WriteFields(const LocalDateTime& t, const char* suffix, char (&buffer)[96]) {
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%s", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, suffix);
+}
+}  // namespace
+
 std::string LocalDateTime::ToIso() const {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
-                  minute, second);
+    char buffer[96];
+    WriteFields(*this, "", buffer);
     return buffer;
 }
 
 std::string LocalDateTime::ToText() const {
+    std::string text;
+    WriteText(text);
+    return text;
+}
+
+void LocalDateTime::WriteText(std::string& out) const {
     const int magnitude = utcOffsetSeconds < 0 ? -utcOffsetSeconds : utcOffsetSeconds;
     char offset[16];
     if (magnitude % 60 == 0)
@@ -162,7 +175,9 @@ std::string LocalDateTime::ToText() const {
     else
         std::snprintf(offset, sizeof offset, "%c%02d:%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+',
                       magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
-    return ToIso() + offset;
+    char text[96];
+    WriteFields(*this, offset, text);
+    out.assign(text);
 }
 
 LocalDateTime DateTimeFromEpochUtc(std::int64_t epochSeconds) {

@@ -30,6 +30,8 @@ struct LocalDateTime {
     // before standard time): the fields with their offset, which name the instant in any zone.
     // LocalClock::FromText reads it back.
     std::string ToText() const;
+    // ToText() into `out`, in its storage: for a caller that writes one every frame.
+    void WriteText(std::string& out) const;
 
     bool operator==(const LocalDateTime&) const = default;
 };

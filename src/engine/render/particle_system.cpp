@@ -79,9 +79,15 @@ void ParticleSystem::Play() {
     playPending_ = false;
     if (playing_) return;
     EnsureStorage();
+    // Keys in order already (every play after the first) are left alone: a stable sort would
+    // change nothing but still ask for a buffer.
     auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
-    std::stable_sort(sizeOverLifetime.keys.begin(), sizeOverLifetime.keys.end(), byTime);
-    std::stable_sort(colorOverLifetime.begin(), colorOverLifetime.end(), byTime);
+    auto sortKeys = [&](auto& keys) {
+        if (!std::is_sorted(keys.begin(), keys.end(), byTime))
+            std::stable_sort(keys.begin(), keys.end(), byTime);
+    };
+    sortKeys(sizeOverLifetime.keys);
+    sortKeys(colorOverLifetime);
     playing_ = true;
     hasPlayed_ = true;
     stopActionDone_ = false;

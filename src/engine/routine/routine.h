@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,6 +29,9 @@ public:
         uint64_t id = 0;  // set when started
         // The scheduler running it, set when started: its waits and children go there.
         RoutineScheduler* scheduler = nullptr;
+        // Frames come from a pool (routine_frames.cpp).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

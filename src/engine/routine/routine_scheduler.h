@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,7 +92,10 @@ private:
     uint64_t nextId_ = 1;
     uint64_t physicsCounter_ = 0;
     std::vector<uint64_t> order_;  // start order, for deterministic resumption
-    std::unordered_map<uint64_t, Entry> entries_;
+    // The entries' nodes come from a pool of their own, so starting a routine allocates
+    // nothing once warm.
+    std::pmr::unsynchronized_pool_resource entryPool_;
+    std::pmr::unordered_map<uint64_t, Entry> entries_{&entryPool_};
     std::vector<uint64_t> running_;   // stack of routines executing right now
     std::vector<uint64_t> snapshot_;  // ResumeWhere's, kept for its storage
 };

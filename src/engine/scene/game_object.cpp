@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scratch_list.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 
@@ -75,8 +76,10 @@ void GameObject::RefreshActive(bool runHooks) {
             if (!active) c->StopAllRoutines();
         }
     }
-    const std::vector<Transform*> children = transform.Children();
-    for (Transform* child : children) child->Owner().RefreshActive(runHooks);
+    // The children as they are now: a hook below may reparent or add some.
+    ScratchList<Transform*> children(scene_.childrenScratch_);
+    children.Append(transform.Children().begin(), transform.Children().end());
+    for (size_t i = 0; i < children.size(); ++i) children[i]->Owner().RefreshActive(runHooks);
 }
 
 }  // namespace engine

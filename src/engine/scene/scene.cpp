@@ -69,7 +69,9 @@ void Scene::QueueStart(Component* component) {
 }
 
 void Scene::RunPendingStarts() {
-    std::vector<Component*> batch;
+    // The queue and the batch trade buffers, so queueing starts allocates nothing once warm.
+    std::vector<Component*> batch = std::move(startScratch_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (!c) continue;  // destroyed meanwhile
@@ -78,6 +80,7 @@ void Scene::RunPendingStarts() {
         c->started_ = true;
         c->Start();
     }
+    startScratch_ = std::move(batch);
 }
 
 void Scene::Destroy(GameObject* object, float delaySeconds) {

@@ -96,6 +96,8 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<PendingDestroy> dueScratch_;
     std::vector<GameObject*> subtreeScratch_;
+    std::vector<Transform*> childrenScratch_;  // GameObject::RefreshActive's, on a ScratchList
+    std::vector<Component*> startScratch_;     // RunPendingStarts' batch, kept for its storage
     bool needsCompaction_ = false;
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "engine/tween/tween.h"
@@ -29,8 +28,8 @@ public:
         if (system_) system_->SequenceAddInterval(id_, seconds);
         return *this;
     }
-    Sequence& AppendCallback(std::function<void()> fn) { return Callback(-1.0f, std::move(fn)); }
-    Sequence& InsertCallback(float atTime, std::function<void()> fn) {
+    Sequence& AppendCallback(TweenAction fn) { return Callback(-1.0f, std::move(fn)); }
+    Sequence& InsertCallback(float atTime, TweenAction fn) {
         return Callback(std::max(0.0f, atTime), std::move(fn));
     }
 
@@ -43,7 +42,7 @@ private:
             system_->SequenceAdd(id_, place, atTime, tween.Id());
         return *this;
     }
-    Sequence& Callback(float atTime, std::function<void()> fn) {
+    Sequence& Callback(float atTime, TweenAction fn) {
         if (system_) system_->SequenceAddCallback(id_, atTime, std::move(fn));
         return *this;
     }

@@ -80,8 +80,7 @@ void TweenSystem::SequenceAddInterval(TweenId sequence, float seconds) {
     if (s && s->kind == TweenKind::SEQUENCE) s->SetDuration(s->duration + std::max(0.0f, seconds));
 }
 
-void TweenSystem::SequenceAddCallback(TweenId sequence, float atTime,
-                                      std::function<void()> callback) {
+void TweenSystem::SequenceAddCallback(TweenId sequence, float atTime, TweenAction callback) {
     Slot* s = Find(sequence);
     if (!s || s->kind != TweenKind::SEQUENCE || !callback) return;
     SequenceData& seq = *ColdAt(sequence.index).sequence;
@@ -158,7 +157,7 @@ bool TweenSystem::Span(uint32_t index, uint32_t generation, float from, float to
         if (item.callback >= 0) {
             if (silent) continue;
             auto& callback = seq.callbacks[item.callback];
-            std::function<void()> running = std::exchange(callback, nullptr);
+            TweenAction running = std::exchange(callback, nullptr);
             if (running) running();
             if (!seq.callbacks[item.callback]) seq.callbacks[item.callback] = std::move(running);
         } else if (Alive(item.index, item.generation)) {

@@ -3,7 +3,6 @@
 // no-op and it reads inactive.
 #pragma once
 
-#include <functional>
 #include <utility>
 
 #include "engine/tween/ease.h"
@@ -34,12 +33,10 @@ public:
     // tween at once (with a warning), as a destroyed one would; NO_OWNER removes the link.
     Self& SetLink(const TweenOwner& link) { return Setting(&TweenSystem::SetLink, link); }
     // First step after the delay (before start values are taken).
-    Self& OnStart(std::function<void()> fn) { return Hook(TweenCallback::START, std::move(fn)); }
+    Self& OnStart(TweenAction fn) { return Hook(TweenCallback::START, std::move(fn)); }
     // Every step, after the value is set.
-    Self& OnUpdate(std::function<void()> fn) { return Hook(TweenCallback::UPDATE, std::move(fn)); }
-    Self& OnComplete(std::function<void()> fn) {
-        return Hook(TweenCallback::COMPLETE, std::move(fn));
-    }
+    Self& OnUpdate(TweenAction fn) { return Hook(TweenCallback::UPDATE, std::move(fn)); }
+    Self& OnComplete(TweenAction fn) { return Hook(TweenCallback::COMPLETE, std::move(fn)); }
 
     bool IsActive() const { return system_ && system_->IsActive(id_); }
     bool IsPlaying() const { return system_ && system_->IsPlaying(id_); }
@@ -82,7 +79,7 @@ private:
         if (system_) (system_->*setter)(id_, std::forward<Value>(value));
         return Me();
     }
-    Self& Hook(TweenCallback which, std::function<void()> fn) {
+    Self& Hook(TweenCallback which, TweenAction fn) {
         if (system_) system_->SetCallback(id_, which, std::move(fn));
         return Me();
     }

@@ -20,6 +20,8 @@ uint32_t TweenSystem::Allocate(TweenKind kind, float duration, ObjectId owner) {
         // Room for every slot, so recycling never allocates during Advance.
         free_.reserve(chunks_.size() * CHUNK_SIZE);
         order_.reserve(chunks_.size() * CHUNK_SIZE);
+        spareCallbacks_.reserve(chunks_.size() * CHUNK_SIZE);
+        spareSequences_.reserve(chunks_.size() * CHUNK_SIZE);
         for (uint32_t i = CHUNK_SIZE; i-- > 0;) free_.push_back(base + i);
     }
     const uint32_t index = free_.back();
@@ -73,8 +75,14 @@ void TweenSystem::Collect() {
         s.state = State::FREE;
         Cold& c = ColdAt(index);
         c.access = std::monostate{};
-        c.callbacks.reset();
-        c.sequence.reset();
+        if (c.callbacks) {
+            for (auto& hook : c.callbacks->hooks) hook = nullptr;
+            spareCallbacks_.push_back(std::move(c.callbacks));
+        }
+        if (c.sequence) {
+            c.sequence->Clear();
+            spareSequences_.push_back(std::move(c.sequence));
+        }
         free_.push_back(index);
     }
     for (size_t read = count; read < order_.size(); ++read) order_[write++] = order_[read];

@@ -61,7 +61,7 @@ struct ColorAccess {
 };
 
 struct Callbacks {
-    std::function<void()> hooks[3];
+    TweenAction hooks[3];
 };
 
 inline Vec4 ToVec4(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -87,6 +87,15 @@ inline Progress ProgressAt(Ease ease, LoopType type, int loop, float time, float
     if (type == LoopType::YOYO && (loop & 1)) u = 1.0f - u;
     const float e = u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : EvaluateEase(ease, u);
     return {u, e};
+}
+
+// A spare record if there is one, else a new one.
+template <class Record>
+std::unique_ptr<Record> TakeSpare(std::vector<std::unique_ptr<Record>>& spares) {
+    if (spares.empty()) return std::make_unique<Record>();
+    std::unique_ptr<Record> record = std::move(spares.back());
+    spares.pop_back();
+    return record;
 }
 
 inline const char* KindName(TweenKind kind) {
@@ -137,10 +146,19 @@ struct TweenSystem::SequenceData {
     // In timeline order (by start, then as added): an item that ends where the next one starts
     // is shown at its end first, so the next takes its start values from there.
     std::vector<Item> items;
-    std::vector<std::function<void()>> callbacks;
+    std::vector<TweenAction> callbacks;
     float lastStart = 0.0f;  // where Join puts the next child
     float lastTime = 0.0f;   // sequence time shown last
     bool fresh = true;       // nothing shown yet in this loop: items at lastTime still count
+
+    // As made, keeping the storage.
+    void Clear() {
+        items.clear();
+        callbacks.clear();
+        lastStart = 0.0f;
+        lastTime = 0.0f;
+        fresh = true;
+    }
 
     void Place(const Item& item) {
         auto at =
@@ -160,6 +178,8 @@ struct alignas(64) TweenSystem::Cold {
     Vec4 params{0.0f};   // per kind; a blendable move keeps its last offset here
     float delay = 0.0f;  // read only until the tween starts (and by its sequence)
     uint32_t parent = tween::detail::NO_PARENT;
+    // Made when first needed (from the spares when there are some); given back when the
+    // tween is recycled.
     std::unique_ptr<tween::detail::Callbacks> callbacks;
     std::unique_ptr<SequenceData> sequence;
 

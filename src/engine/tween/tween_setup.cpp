@@ -55,7 +55,7 @@ TweenId TweenSystem::CreateSequence(ObjectId owner) {
     Slot& s = SlotAt(index);
     // The sequence's own ease warps its timeline; by default it leaves its children's alone.
     s.ease = Ease::LINEAR;
-    ColdAt(index).sequence = std::make_unique<SequenceData>();
+    ColdAt(index).sequence = TakeSpare(spareSequences_);
     return {index, s.generation};
 }
 
@@ -100,14 +100,14 @@ void TweenSystem::SetLink(TweenId id, const TweenOwner& link) {
     s->Set(OWNED, static_cast<bool>(c.owner) || static_cast<bool>(c.link));
 }
 
-void TweenSystem::SetCallback(TweenId id, TweenCallback which, std::function<void()> callback) {
+void TweenSystem::SetCallback(TweenId id, TweenCallback which, TweenAction callback) {
     Slot* s = Find(id);
     if (!s) return;
     s->Set(HookFlag(which), static_cast<bool>(callback));
     Cold& c = ColdAt(id.index);
     if (!c.callbacks) {
         if (!callback) return;
-        c.callbacks = std::make_unique<Callbacks>();
+        c.callbacks = TakeSpare(spareCallbacks_);
     }
     c.callbacks->hooks[static_cast<int>(which)] = std::move(callback);
 }

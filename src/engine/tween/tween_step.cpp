@@ -311,7 +311,7 @@ void TweenSystem::Call(uint32_t index, TweenCallback which) {
     auto& hook = callbacks->hooks[static_cast<int>(which)];
     if (!hook) return;
     // Held outside the slot while it runs, so the callback may replace itself safely.
-    std::function<void()> running = std::exchange(hook, nullptr);
+    TweenAction running = std::exchange(hook, nullptr);
     running();
     if (!hook) hook = std::move(running);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/inline_function.h"
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
 #include "engine/tween/ease.h"
@@ -23,6 +24,9 @@
 namespace engine {
 
 class Transform;
+namespace tween::detail {
+struct Callbacks;
+}
 
 // What happens when a loop ends: start over, play backwards, or start over from the end.
 enum class LoopType : uint8_t { RESTART, YOYO, INCREMENTAL };
@@ -45,6 +49,10 @@ enum class TweenKind : uint8_t {
 };
 
 enum class TweenCallback : uint8_t { START, UPDATE, COMPLETE };
+
+// What a tween or sequence calls back. A callable of a few handles and values is kept inside,
+// so making a tween with callbacks allocates nothing once the pool is warm.
+using TweenAction = InlineFunction<void()>;
 
 // Where a sequence puts a child.
 enum class SequencePlace : uint8_t { APPEND, PREPEND, JOIN, INSERT };
@@ -94,13 +102,13 @@ public:
     // A second object or component the tween ends with, besides its owner. A missing link
     // ends the tween (with a warning); NO_OWNER removes the link.
     void SetLink(TweenId id, const TweenOwner& link);
-    void SetCallback(TweenId id, TweenCallback which, std::function<void()> callback);
+    void SetCallback(TweenId id, TweenCallback which, TweenAction callback);
 
     // Sequences. A child belongs to the sequence from then on and is advanced only by it.
     void SequenceAdd(TweenId sequence, SequencePlace place, float atTime, TweenId child);
     void SequenceAddInterval(TweenId sequence, float seconds);
     // atTime < 0 appends at the current end.
-    void SequenceAddCallback(TweenId sequence, float atTime, std::function<void()> callback);
+    void SequenceAddCallback(TweenId sequence, float atTime, TweenAction callback);
 
     // Queries.
     bool IsActive(TweenId id) const;
@@ -157,6 +165,10 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> order_;  // live slots in creation order
     std::vector<uint32_t> free_;
+    // Callback and sequence records of ended tweens, emptied, for the next tweens that need
+    // them: a record goes wherever a new tween is, not only to its old slot.
+    std::vector<std::unique_ptr<tween::detail::Callbacks>> spareCallbacks_;
+    std::vector<std::unique_ptr<SequenceData>> spareSequences_;
     size_t deadPending_ = 0;  // ended slots still in order_
     size_t alive_ = 0;
     bool advancing_ = false;

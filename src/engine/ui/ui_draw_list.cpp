@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -61,9 +63,13 @@ struct Inherited {
 
 class Builder {
 public:
-    explicit Builder(UiDrawList& list) : list_(list) {
+    explicit Builder(UiDrawList& list)
+        : list_(list),
+          imageItems_(list.scratch.imageItems),
+          selectables_(list.scratch.selectables) {
         list_.items.reserve(256);
-        imageItems_.reserve(list_.items.capacity());
+        imageItems_.clear();
+        selectables_.clear();
     }
 
     // `parent` is the frame the object is laid out in; null for a canvas, which fills `canvas`.
@@ -99,7 +105,7 @@ public:
                 item.sprite = sprite;
                 item.spritePath = image->spritePath;
                 item.texture = image->CurrentTexture();
-                imageItems_.emplace(image, list_.items.size() - 1);
+                imageItems_.emplace_back(image, list_.items.size() - 1);
             } else {
                 auto* text = static_cast<const Text*>(c.get());
                 UiDrawItem& item =
@@ -116,7 +122,13 @@ public:
 
     // Widget states show on their target graphics, which may sit anywhere in the tree.
     void ApplyWidgetStates() {
-        std::vector<bool> hidden(list_.items.size(), false);
+        // By image, then by item: a look-up finds an image's first item.
+        std::sort(imageItems_.begin(), imageItems_.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? std::less<const Image*>()(a.first, b.first)
+                                      : a.second < b.second;
+        });
+        std::vector<bool>& hidden = list_.scratch.hidden;
+        hidden.assign(list_.items.size(), false);
         for (const auto& [s, groupsAllow] : selectables_) {
             if (auto* toggle = dynamic_cast<const Toggle*>(s); toggle && !toggle->isOn)
                 if (const size_t* i = ItemOf(toggle->graphic.Get())) hidden[*i] = true;
@@ -152,18 +164,18 @@ private:
 
     const size_t* ItemOf(const Image* image) const {
         if (!image) return nullptr;
-        const auto it = imageItems_.find(image);
-        return it == imageItems_.end() ? nullptr : &it->second;
+        const auto it =
+            std::lower_bound(imageItems_.begin(), imageItems_.end(), image,
+                             [](const std::pair<const Image*, size_t>& entry, const Image* key) {
+                                 return std::less<const Image*>()(entry.first, key);
+                             });
+        return it == imageItems_.end() || it->first != image ? nullptr : &it->second;
     }
 
-    struct VisitedWidget {
-        const Selectable* widget;
-        bool groupsAllow;  // the CanvasGroups above let it interact
-    };
-
     UiDrawList& list_;
-    std::unordered_map<const Image*, size_t> imageItems_;
-    std::vector<VisitedWidget> selectables_;
+    std::vector<std::pair<const Image*, size_t>>& imageItems_;
+    // Each widget with whether the CanvasGroups above let it interact.
+    std::vector<std::pair<const Selectable*, bool>>& selectables_;
 };
 
 }  // namespace
@@ -181,18 +193,22 @@ void BuildDrawList(const Scene& scene, const Screen& screen, UiDrawList& list) {
     list.canvasSize = CanvasSize(screen);
     list.scaleFactor = CanvasScaleFactor(screen);
 
-    std::vector<Canvas*> canvases;
+    // By sorting order, then in the order of Canvas::All: a stable order, sorted in place.
+    auto& canvases = list.scratch.canvases;
+    canvases.clear();
     for (Canvas* c : Canvas::All())
         if (&c->gameObject->GetScene() == &scene && c->IsActiveAndEnabled() &&
             !HasCanvasAbove(*c->gameObject))
-            canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+            canvases.emplace_back(c, canvases.size());
+    std::sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+        return a.first->sortingOrder != b.first->sortingOrder
+                   ? a.first->sortingOrder < b.first->sortingOrder
+                   : a.second < b.second;
     });
 
     const UiFrame root = UiFrame::ForCanvas(list.canvasSize);
     Builder builder(list);
-    for (Canvas* canvas : canvases)
+    for (const auto& [canvas, place] : canvases)
         builder.Visit(*canvas->gameObject, nullptr, root, {{}, root.layout}, canvas->sortingOrder);
     builder.ApplyWidgetStates();
 }

@@ -1,7 +1,9 @@
 // What the UI looks like this frame, back to front: the one thing the renderer reads of it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -10,10 +12,12 @@
 
 namespace engine {
 
+class Canvas;
 class DynamicTexture;
 class GameObject;
 class Image;
 class Scene;
+class Selectable;
 struct Sprite;
 class Text;
 
@@ -41,6 +45,15 @@ struct UiDrawList {
     Vec2 canvasSize{0.0f};
     float scaleFactor = 1.0f;  // screen pixels per canvas unit
     std::vector<UiDrawItem> items;
+
+    // BuildDrawList's working storage, kept with the list so that rebuilding it every frame
+    // allocates nothing once warm. Meaningless between builds.
+    struct Scratch {
+        std::vector<std::pair<Canvas*, size_t>> canvases;         // with their place in Canvas::All
+        std::vector<std::pair<const Image*, size_t>> imageItems;  // image, its item
+        std::vector<std::pair<const Selectable*, bool>> selectables;  // widget, groups allow
+        std::vector<bool> hidden;
+    } scratch;
 };
 
 // Every drawn element of every active, enabled root canvas: canvases by sortingOrder, then

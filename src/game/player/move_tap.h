@@ -199,4 +199,8 @@ private:
     bool warnedNoTarget_ = false;
     bool warnedNoController_ = false;
     int32_t gradedTaps_ = 0;
+    // The state a jump's callbacks share (the pose timer, whether the landing splashed), kept
+    // for the next jump once no callback of the last one holds it (see Reused).
+    std::shared_ptr<float> jumpTimer_;
+    std::shared_ptr<bool> landingSplashed_;
 };

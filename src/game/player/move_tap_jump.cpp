@@ -116,10 +116,23 @@ engine::Tween MoveTap::ForwardAxis(Enums::CamMode mode) {
         });
 }
 
+namespace {
+// `kept` holding `initial`, as a new shared value would: reused when nothing else holds it,
+// else replaced by a new one (the old one stays with whoever still holds it).
+template <class T>
+const std::shared_ptr<T>& Reused(std::shared_ptr<T>& kept, T initial) {
+    if (kept && kept.use_count() == 1)
+        *kept = initial;
+    else
+        kept = std::make_shared<T>(initial);
+    return kept;
+}
+}  // namespace
+
 engine::Tween MoveTap::JumpAxis() {
     // Lives with this jump's callbacks: first the delay of the "Jump" pose, then the time into
     // the fall.
-    auto timer = std::make_shared<float>(0.0f);
+    const std::shared_ptr<float> timer = Reused(jumpTimer_, 0.0f);
     const engine::Ref<MoveTap> self = this;
     return engine::tween::MoveY(transform, JUMP_HEIGHT, RISE_SECONDS)
         .SetRelative()
@@ -151,7 +164,7 @@ engine::Tween MoveTap::JumpAxis() {
 }
 
 void MoveTap::Fall(const std::shared_ptr<float>& timer) {
-    auto splashed = std::make_shared<bool>(false);
+    const std::shared_ptr<bool> splashed = Reused(landingSplashed_, false);
     isReadyJump = false;
     jump = false;
     const GameManager* session = GameManager::Instance();

@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/platform_services.h"
 #include "game/core/enums.h"
 #include "game/screens/ui_manager.h"
@@ -39,9 +37,9 @@ inline AdsManager* Adverts() {
 }
 
 inline void AppEvent(const std::string& name, const std::string& parameter,
-                     nlohmann::json value) {
+                     const game::ReportValue& value) {
     if (SDKController* services = SDKController::Instance())
-        services->SendAppEvent(name, parameter, std::move(value));
+        services->SendAppEvent(name, parameter, value);
 }
 
 }  // namespace screen_feedback

@@ -19,6 +19,8 @@ struct ServiceEvent {
 
 // One line of events.jsonl: {"time":..,"service":..,"name":..,"parameters":{..}}.
 std::string EventLine(const ServiceEvent& event);
+// The same line appended to `out`.
+void AppendEventLine(std::string& out, const ServiceEvent& event);
 
 class EventSink {
 public:

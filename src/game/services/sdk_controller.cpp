@@ -92,8 +92,8 @@ void SDKController::OnHideGame(bool isGameShown) {
 // ---- Reports ---------------------------------------------------------------------------------
 
 void SDKController::SendAppEvent(const std::string& eventName, const std::string& parameterName,
-                                 nlohmann::json parameterValue) {
-    game::Services().social.LogAppEvent(eventName, {{parameterName, std::move(parameterValue)}});
+                                 const game::ReportValue& parameterValue) {
+    game::Services().social.LogAppEvent(eventName, parameterName, parameterValue);
 }
 
 // ---- Feed ------------------------------------------------------------------------------------

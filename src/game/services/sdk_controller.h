@@ -16,6 +16,7 @@
 #include "game/services/b_apps.h"
 #include "game/services/cp_video.h"
 #include "game/services/local_achievements.h"
+#include "game/services/service_reports.h"
 
 class SDKController : public engine::Component {
     TL_COMPONENT(SDKController)
@@ -53,7 +54,7 @@ public:
     std::string FeedRequestUrl() const;
 
     void SendAppEvent(const std::string& eventName, const std::string& parameterName,
-                      nlohmann::json parameterValue);
+                      const game::ReportValue& parameterValue);
 
     void Init();
     void LoadCPVideo();

@@ -1,12 +1,36 @@
 // The report services over the event sink, and the attribution state file.
 #include "game/services/service_reports.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/platform/log.h"
 #include "engine/platform/platform_services.h"
 #include "game/services/game_services.h"
 #include "game/services/state_file.h"
 
 namespace game {
+
+void ReportValue::WriteTo(nlohmann::json& slot) const {
+    switch (kind_) {
+        case Kind::FLAG:
+            slot = flag_;
+            break;
+        case Kind::INTEGER:
+            slot = integer_;
+            break;
+        case Kind::NUMBER:
+            slot = number_;
+            break;
+        case Kind::TEXT:
+            if (slot.is_string())
+                slot.get_ref<std::string&>().assign(text_);
+            else
+                slot = std::string(text_);
+            break;
+    }
+}
 
 void Report(const std::string& service, const std::string& name, nlohmann::json parameters) {
     GameServices& services = Services();
@@ -15,6 +39,29 @@ void Report(const std::string& service, const std::string& name, nlohmann::json 
                             .service = service,
                             .name = name,
                             .parameters = std::move(parameters)});
+}
+
+void Report(const std::string& service, const std::string& name, const std::string& parameter,
+            const ReportValue& value) {
+    GameServices& services = Services();
+    if (!services.eventsEnabled || !services.events) return;
+    // One record per parameter name, refilled in place (the sink copies what it keeps), so the
+    // events between two taps do not take the tap's record apart.
+    static std::vector<ServiceEvent> kept;
+    auto record = std::find_if(kept.begin(), kept.end(), [&](const ServiceEvent& e) {
+        return e.parameters.begin().key() == parameter;
+    });
+    if (record == kept.end()) {
+        ServiceEvent fresh;
+        fresh.parameters = nlohmann::json::object({{parameter, nullptr}});
+        record = kept.insert(kept.end(), std::move(fresh));
+    }
+    ServiceEvent& event = *record;
+    engine::Platform().clock.Now().WriteText(event.time);
+    event.service = service;
+    event.name = name;
+    value.WriteTo(event.parameters.begin().value());
+    services.events->Write(event);
 }
 
 // ---- Social ----------------------------------------------------------------------------------
@@ -30,6 +77,11 @@ void SocialSdk::ActivateApp() { Report("social", "ActivateApp"); }
 
 void SocialSdk::LogAppEvent(const std::string& eventName, const nlohmann::json& parameters) {
     Report("social", eventName, parameters);
+}
+
+void SocialSdk::LogAppEvent(const std::string& eventName, const std::string& parameter,
+                            const ReportValue& value) {
+    Report("social", eventName, parameter, value);
 }
 
 // ---- Analytics -------------------------------------------------------------------------------

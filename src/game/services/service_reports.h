@@ -5,14 +5,42 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace game {
 
+// The value of an event's one parameter as its caller has it: a flag, a number, or a text that
+// lives through the call. It becomes JSON only inside the report.
+class ReportValue {
+public:
+    ReportValue(bool flag) : kind_(Kind::FLAG), flag_(flag) {}
+    ReportValue(int integer) : kind_(Kind::INTEGER), integer_(integer) {}
+    ReportValue(float number) : kind_(Kind::NUMBER), number_(number) {}
+    ReportValue(const char* text) : kind_(Kind::TEXT), text_(text) {}
+    ReportValue(const std::string& text) : kind_(Kind::TEXT), text_(text) {}
+
+    // Puts the value in `slot` as nlohmann::json would convert it, in the text `slot` already
+    // holds when there is one.
+    void WriteTo(nlohmann::json& slot) const;
+
+private:
+    enum class Kind { FLAG, INTEGER, NUMBER, TEXT };
+    Kind kind_;
+    bool flag_ = false;
+    int integer_ = 0;
+    float number_ = 0.0f;
+    std::string_view text_;
+};
+
 // Sends one event when reports are switched on. Main loop only.
 void Report(const std::string& service, const std::string& name,
             nlohmann::json parameters = nlohmann::json::object());
+// The same with one parameter. The event is put together in a record kept for the next one, so
+// an event sent again and again (one per tap) allocates nothing once warm.
+void Report(const std::string& service, const std::string& name, const std::string& parameter,
+            const ReportValue& value);
 
 class SocialSdk {
 public:
@@ -23,6 +51,8 @@ public:
     void ActivateApp();
     // One app event with no value to sum and one parameter.
     void LogAppEvent(const std::string& eventName, const nlohmann::json& parameters);
+    void LogAppEvent(const std::string& eventName, const std::string& parameter,
+                     const ReportValue& value);
 
 private:
     bool initialized_ = false;

@@ -105,8 +105,9 @@ void GameManager::FinishGame(bool win, Enums::OBSTACLE diedType) {
 
     StageManager* stages = StageManager::Instance();
     // No space between "stage" and the number: "Gem collected on stage12: 3".
-    KVB::Log("Gem collected on stage" + std::to_string(stages ? stages->CurrentStage() : 0) + ": " +
-             std::to_string(gemOnStage));
+    if (KVB::isDebugBuild)
+        KVB::Log("Gem collected on stage" + std::to_string(stages ? stages->CurrentStage() : 0) +
+                 ": " + std::to_string(gemOnStage));
 
     UIManager* ui = UIManager::Instance();
     if (!win) {

@@ -18,7 +18,7 @@ const engine::Vec3 ZERO(0.0f);
 // Two scale steps of the default ease on `object`, then `done`. The sequence belongs to the
 // object, so stopping the object's tweens stops it too.
 void ScaleTwice(engine::GameObject& object, const engine::Vec3& first, float firstSeconds,
-                const engine::Vec3& second, float secondSeconds, std::function<void()> done) {
+                const engine::Vec3& second, float secondSeconds, engine::TweenAction done) {
     engine::tween::NewSequence(object)
         .Append(engine::tween::Scale(object.transform, first, firstSeconds))
         .Append(engine::tween::Scale(object.transform, second, secondSeconds))

@@ -17,27 +17,43 @@ void ParticleManager::InstantiateVfx(const std::string& id, engine::Vec3 vec, fl
     // Effects gather under the world's particle parent; without one they sit at the root.
     engine::GameObject* parent = nullptr;
     if (ResourceManager* world = ResourceManager::Instance()) parent = world->particleParent.Get();
-    effectQueue.push(Spawn(id, {true, ApplyZRule(vec), engine::Quat(1, 0, 0, 0)}, parent,
-                           parent != nullptr, lifeTime));
+    effectQueue.Push({id,
+                      {true, ApplyZRule(vec), engine::Quat(1, 0, 0, 0)},
+                      parent,
+                      parent != nullptr,
+                      lifeTime});
 }
 
 void ParticleManager::InstantiateVfx(const std::string& id, engine::Vec3 vec, engine::Quat rot,
                                      engine::GameObject* parent, float lifeTime) {
-    effectQueue.push(Spawn(id, {true, ApplyZRule(vec), rot}, parent, parent != nullptr, lifeTime));
+    effectQueue.Push({id, {true, ApplyZRule(vec), rot}, parent, parent != nullptr, lifeTime});
 }
 
 void ParticleManager::InstantiateVfx(const std::string& id, engine::GameObject* parent,
                                      float lifeTime) {
-    effectQueue.push(Spawn(id, {}, parent, parent != nullptr, lifeTime));
+    effectQueue.Push({id, {}, parent, parent != nullptr, lifeTime});
 }
 
 void ParticleManager::Start() { gameObject->SetName("ParticleManager"); }
 
 void ParticleManager::Update() {
     if (effectQueue.empty()) return;
-    engine::Routine next = std::move(effectQueue.front());
-    effectQueue.pop();
-    StartRoutine(std::move(next));
+    Request next = effectQueue.Pop();
+    StartRoutine(
+        Spawn(std::move(next.id), next.placement, next.parent, next.hasParent, next.lifeTime));
+}
+
+// Started requests stay in place until the queue runs dry, then the vector is emptied whole:
+// its storage is kept, and the ids are short enough to live inside their strings.
+void ParticleManager::EffectQueue::Push(Request request) { items_.push_back(std::move(request)); }
+
+ParticleManager::Request ParticleManager::EffectQueue::Pop() {
+    Request oldest = std::move(items_[next_++]);
+    if (next_ == items_.size()) {
+        items_.clear();
+        next_ = 0;
+    }
+    return oldest;
 }
 
 engine::Vec3 ParticleManager::ApplyZRule(engine::Vec3 vec) const {

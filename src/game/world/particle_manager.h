@@ -2,8 +2,9 @@
 // frame, and each effect destroys itself after its lifetime.
 #pragma once
 
-#include <queue>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
@@ -12,11 +13,27 @@
 
 class ParticleManager : public SingletonComponent<ParticleManager> {
     TL_COMPONENT(ParticleManager)
+    struct Request;
+
 public:
+    // Spawns not started yet, oldest first. A request is kept as plain data and its spawn
+    // routine made when it starts, so asking for an effect allocates nothing once warm.
+    class EffectQueue {
+    public:
+        bool empty() const { return next_ == items_.size(); }
+        size_t size() const { return items_.size() - next_; }
+
+    private:
+        friend class ParticleManager;
+        void Push(Request request);
+        Request Pop();
+        std::vector<Request> items_;
+        size_t next_ = 0;  // the oldest one not started
+    };
+
     // When clear, the position forms put their effect at z = 0 (set by the scene's author).
     bool enable3DParticle = true;
-    // Spawns not started yet, oldest first.
-    std::queue<engine::Routine> effectQueue;
+    EffectQueue effectQueue;
 
     // Every form returns at once; the effect appears on a later frame (or this one, when the
     // manager's Update has not run yet this frame). `lifeTime` counts game seconds from the
@@ -42,6 +59,13 @@ private:
         bool atPosition = false;  // else the template's local placement under the parent
         engine::Vec3 position{0.0f};
         engine::Quat rotation{1, 0, 0, 0};
+    };
+    struct Request {
+        std::string id;
+        Placement placement;
+        engine::Ref<engine::GameObject> parent;
+        bool hasParent = false;
+        float lifeTime = 0.0f;
     };
     // A parent given but destroyed before the spawn gets no effect rather than one at the root.
     static engine::Routine Spawn(std::string id, Placement placement,

@@ -1,7 +1,9 @@
 // Hook order and timing of components in the frame loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/type_registry.h"
@@ -81,6 +83,46 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     EXPECT_TRUE(child->ActiveSelf());
     EXPECT_EQ(Take(), (Lines{"c.OnDisable"}));
+}
+
+// Activation walks the children as they were when it reached their parent, in order, even when
+// a hook on the way changes the tree and (de)activates other trees, whose walks nest in it.
+TEST_F(LifecycleTest, HooksThatChangeTheTreeDuringActivationLeaveTheWalkAsItWas) {
+    struct Meddler : engine::Component {
+        TL_COMPONENT(Meddler)
+    public:
+        std::function<void()> onEnable;
+        void OnEnable() override {
+            if (onEnable) std::exchange(onEnable, nullptr)();
+        }
+    };
+    auto* parent = world.scene.CreateObject("P");
+    parent->SetActive(false);
+    auto child = [&](const char* name, engine::GameObject* under) {
+        auto* o = world.scene.CreateObject(name, &under->transform);
+        o->SetActive(false);  // so its hooks run with its label
+        o->AddComponent<Probe>()->label = name;
+        o->SetActive(true);
+        return o;
+    };
+    auto* a = child("a", parent);
+    child("b", parent);
+    child("c", parent);
+    auto* other = world.scene.CreateObject("Q");
+    child("q1", other);
+    child("q2", other);
+    Take();
+    a->AddComponent<Meddler>()->onEnable = [&] {
+        other->SetActive(false);
+        other->SetActive(true);
+        child("n", parent);                         // joins the parent now, outside this walk
+        a->transform.SetParent(&other->transform);  // leaves it; its walk has begun
+    };
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"a.Awake", "a.OnEnable", "q1.OnDisable", "q2.OnDisable", "q1.OnEnable",
+                             "q2.OnEnable", "n.Awake", "n.OnEnable", "b.Awake", "b.OnEnable",
+                             "c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(parent->transform.Children().size(), 3u);
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesGoEmpty) {

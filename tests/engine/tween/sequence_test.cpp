@@ -196,3 +196,29 @@ TEST_F(SequenceTest, ChildrenBelongToTheSequence) {
 }
 
 }  // namespace
+
+// The records of ended sequences and hooked tweens are kept for the next ones: a sequence made
+// after others have ended has only its own items and callbacks, a tween only its own hooks.
+TEST_F(SequenceTest, SequencesAndTweensMadeAfterOthersEndedCarryNothingOfThem) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string old = "old" + std::to_string(round);
+        tw::NewSequence(NO_OWNER)
+            .Append(Track(old + ".child", 0.1f))
+            .AppendCallback([this, old] { Note(old + ".call"); })
+            .AppendInterval(0.5f);
+        Track(old + ".alone", 0.2f);
+    }
+    world.Steps(30);  // all of them over, their slots and records free
+    events.clear();
+
+    auto seq =
+        tw::NewSequence(NO_OWNER).AppendInterval(0.1f).AppendCallback([this] { Note("new.call"); });
+    float value = 0.0f;
+    tw::To(
+        NO_OWNER, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.1f)
+        .OnComplete([this] { Note("new.done"); });
+    EXPECT_FLOAT_EQ(seq.Duration(), 0.1f);
+    world.Steps(30);
+    EXPECT_EQ(events, (Events{"new.call@33", "new.done@33"}));
+    EXPECT_EQ(value, 1.0f);
+}

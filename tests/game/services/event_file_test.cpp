@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,48 @@ TEST_F(EventFileTest, PassingTheCapRotatesToOneOlderFile) {
     EXPECT_EQ(older.size(), 8u);
     EXPECT_LE(fs::file_size(dir / "events.jsonl"), cap);
     EXPECT_FALSE(fs::exists(dir / "events.jsonl.2"));
+}
+
+// Each part of a line is what the JSON library's compact dump writes for it (UTF-8 kept, bad
+// bytes replaced), whether the line's writer puts it down itself or hands it to the library.
+TEST(EventLineTest, EveryValueIsWrittenAsTheJsonLibraryDumpsIt) {
+    const auto dump = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    const nlohmann::json values[] = {
+        "Green",
+        "",
+        "say \"hi\"\\ back",
+        "tab\tnew line\n\x01\x7f",
+        "caf\xc3\xa9 \xe2\x82\xac",
+        "bad \xff\xfe byte",
+        0,
+        -7,
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::uint64_t>::max(),
+        3.5f,
+        0.1,
+        -0.0,
+        1e300,
+        true,
+        false,
+        nullptr,
+        nlohmann::json::array({1, "two", 3.0}),
+        nlohmann::json::object({{"inner", {{"deep", "x\"y"}}}, {"n", 2}}),
+        nlohmann::json::object(),
+    };
+    for (const nlohmann::json& value : values) {
+        SCOPED_TRACE(dump(value));
+        for (const std::string& text : {std::string("plain"), std::string("odd \"name\"\n")}) {
+            const game::ServiceEvent event{.time = text,
+                                           .service = text,
+                                           .name = text,
+                                           .parameters = {{text, value}, {"k", value}}};
+            EXPECT_EQ(game::EventLine(event),
+                      "{\"time\":" + dump(text) + ",\"service\":" + dump(text) + ",\"name\":" +
+                          dump(text) + ",\"parameters\":" + dump(event.parameters) + "}");
+        }
+    }
 }
 
 TEST_F(EventFileTest, AnUnwritableFolderDropsEventsAndTheGameGoesOn) {

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "feed_fixture.h"
@@ -229,6 +232,30 @@ TEST_F(ReportsTest, StartReportsTheServicesAndAppEventsCarryOneParameter) {
     // No key or identifier the scene sets reaches a report.
     run.controller->ATTRIBUTION_SDK_KEY = "secret-key";
     for (const auto& e : Events().Events()) EXPECT_EQ(e.parameters.dump().find("secret"), std::string::npos);
+}
+
+// Events of one parameter are put together in records kept per parameter name: however they
+// interleave, each event carries its own value and nothing of the others.
+TEST_F(ReportsTest, InterleavedAppEventsEachCarryTheirOwnParameter) {
+    ServicesRun run("");
+    Events().Clear();
+    const std::vector<std::pair<std::string, nlohmann::json>> sent = {
+        {"Tap", "Green"}, {"Stage", 7}, {"Tap", "Yellow"}, {"TimeIdle", 3.5f},
+        {"Tap", "Green"}, {"Stage", 8}, {"Tap", 4},        {"Tap", "Yellow"},
+    };
+    for (const auto& [parameter, value] : sent) {
+        if (value.is_string())
+            run.controller->SendAppEvent("E", parameter, value.get<std::string>());
+        else if (value.is_number_integer())
+            run.controller->SendAppEvent("E", parameter, value.get<int>());
+        else
+            run.controller->SendAppEvent("E", parameter, value.get<float>());
+    }
+    ASSERT_EQ(Events().Events().size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(Events().Events()[i].parameters,
+                  (nlohmann::json{{sent[i].first, sent[i].second}}))
+            << i;
 }
 
 TEST_F(ReportsTest, SwitchedOffNothingIsReported) {
