@@ -163,6 +163,11 @@ ICONS = {
         {"line": STRIKE, "stroke": 26, "cut": True},
         {"line": STRIKE, "stroke": 10},
     ],
+    # The lose screen's mark of a swimmer hit by another: a bold cross.
+    "Sprites/UI/Cross": [
+        {"line": [[24, 24], [104, 104]], "stroke": 22},
+        {"line": [[24, 104], [104, 24]], "stroke": 22},
+    ],
     # A padlock: a shackle arched over a body with a keyhole cut through it.
     "Sprites/UI/Padlock": [
         {"arc": [64, 70, 24], "from": 0, "to": 180, "stroke": 12},
@@ -351,7 +356,7 @@ def skin_selection():
                                {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}]),
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
                 node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
-                                 text("UNLOCK A RANDOM SKIN", 34, WHITE)]),
+                                 text("UNLOCK A RANDOM SKIN", 36, WHITE)]),
                 # The price reads on from the icon; the box is wide enough for "ALL OWNED".
                 gem_icon("Gem", rect((0.5, 0.5), pos=(-190, 0), size=(56, 56))),
                 node("Price", [rect((0.5, 0.5), pos=(60, 0), size=(420, 100)),
@@ -387,7 +392,7 @@ def daily_slot(k):
         ]),
         node("Claimed", [stretch(), image(NAVY, "Sprites/UI/Sheet", type=1)], [
             node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
-            node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 32, SUN)]),
+            node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 36, SUN)]),
         ], active=False),
         node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring")],
              active=False),
@@ -534,10 +539,10 @@ def house_ads():
                           image(TURQUOISE, "Sprites/UI/Sheet", type=1)], [
                 node("Tag", [rect((0, 1), pos=(110, -50), size=(160, 56)),
                              image(NAVY, "Sprites/UI/Capsule")],
-                     [node("Label", [stretch(), text("AD", 34, WHITE)])]),
+                     [node("Label", [stretch(), text("AD", 36, WHITE)])]),
                 node("Swimmer", [rect((0.5, 0.62), size=(180, 180))],
                      [character_icon(3)], scale=[2.2, 2.2, 1]),
-                node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 56, NAVY)]),
+                node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 48, NAVY)]),
             ]),
             button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
         ]
