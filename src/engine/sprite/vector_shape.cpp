@@ -47,15 +47,14 @@ bool InsidePolygon(const std::vector<Vec2>& points, Vec2 p) {
     return inside;
 }
 
+// Within the sweep the nearest point is on the circle, else it is the nearer end. A point lies
+// within the sweep when its direction is at most half the sweep from the arc's middle.
 float ArcDistance(const VectorPart& arc, Vec2 p) {
     const Vec2 q = p - arc.center;
-    float angle = std::atan2(q.y, q.x) - arc.from;
-    angle -= 2.0f * PI * std::floor(angle / (2.0f * PI));
-    if (angle <= arc.sweep) return std::abs(glm::length(q) - arc.radius);
-    const float to = arc.from + arc.sweep;
-    const Vec2 start = arc.center + arc.radius * Vec2(std::cos(arc.from), std::sin(arc.from));
-    const Vec2 end = arc.center + arc.radius * Vec2(std::cos(to), std::sin(to));
-    return std::min(glm::length(p - start), glm::length(p - end));
+    const float length = glm::length(q);
+    if (glm::dot(q, arc.arcMiddle) >= arc.halfSweepCos * length)
+        return std::abs(length - arc.radius);
+    return std::min(glm::length(p - arc.arcStart), glm::length(p - arc.arcEnd));
 }
 
 float RectDistance(const VectorPart& rect, Vec2 p) {
@@ -174,6 +173,11 @@ bool ReadArcAngles(const nlohmann::json& doc, const std::string& path, VectorPar
         return Fail(error, path + "/to", "expected above \"from\" by at most 360");
     part.from = from * DEG_TO_RAD;
     part.sweep = (to - from) * DEG_TO_RAD;
+    const auto at = [&](float angle) { return Vec2(std::cos(angle), std::sin(angle)); };
+    part.arcStart = part.center + part.radius * at(part.from);
+    part.arcEnd = part.center + part.radius * at(part.from + part.sweep);
+    part.arcMiddle = at(part.from + part.sweep * 0.5f);
+    part.halfSweepCos = std::cos(part.sweep * 0.5f);
     return true;
 }
 

@@ -36,6 +36,10 @@ struct VectorPart {
     float radius = 0.0f;        // ARC, CIRCLE
     float from = 0.0f;          // ARC: start angle, radians
     float sweep = 0.0f;         // ARC: counter-clockwise extent, radians, in (0, 2π]
+    // ARC, from the angles as they are read: its ends, the unit direction halfway along it and
+    // the cosine of half the sweep, so a distance needs no trigonometry.
+    Vec2 arcStart{0.0f}, arcEnd{0.0f}, arcMiddle{0.0f};
+    float halfSweepCos = 0.0f;
     Vec2 min{0.0f}, max{0.0f};  // RECT
     float cornerRadius = 0.0f;  // RECT
     float stroke = 0.0f;        // 0: filled (POLYGON, CIRCLE, RECT)
