@@ -30,6 +30,7 @@
 
 #ifdef TIDELINE_HAS_FRONTEND
 #include "frontend/font_locator.h"
+#include "frontend/shape_atlas.h"
 #include "frontend/text_atlas.h"
 #include "frontend/ui_geometry.h"
 #endif
@@ -169,7 +170,7 @@ public:
         engine::BuildDrawList(world.scene, world.screen, list_);
 #ifdef TIDELINE_HAS_FRONTEND
         vertices_.clear();
-        frontend::AppendUiQuads(list_, world.screen, atlas_.get(), vertices_);
+        frontend::AppendUiQuads(list_, world.screen, {atlas_.get(), &shapes_}, vertices_);
 #endif
         world.input.EndFrame();
     }
@@ -193,6 +194,7 @@ private:
     engine::UiDrawList list_;
 #ifdef TIDELINE_HAS_FRONTEND
     std::unique_ptr<frontend::TextAtlas> atlas_;
+    frontend::ShapeAtlas shapes_;
     std::vector<frontend::UiVertex> vertices_;
 #endif
 };

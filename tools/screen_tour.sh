@@ -69,6 +69,8 @@ leg race race.tl "" 1
 for stage in 2 3 4 5 10; do
     leg "win-stage-$stage" win.tl "FirstTutorial=1" 1 race "$stage"
 done
+# Three wins in a row: the third return to the menu shows the interstitial advert.
+leg interstitial interstitial.tl "FirstTutorial=1" 1 race 1
 # Losses: a poor swimmer on stages whose hazards catch it, and a lost duel; each with the seeds
 # listed until the loss has the reason wanted (the bot's log line names it).
 lose_leg() {  # NAME REASON STAGE SEEDS...

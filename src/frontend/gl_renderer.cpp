@@ -13,9 +13,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_draw_list.h"
+#include "frontend/atlas_texture.h"
 #include "frontend/blob_shadows.h"
-#include "frontend/glyph_texture.h"
 #include "frontend/shader_program.h"
+#include "frontend/shape_atlas.h"
 #include "frontend/stream_buffer.h"
 #include "frontend/text_atlas.h"
 #include "frontend/ui_painter.h"
@@ -81,9 +82,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
             {sprite_attrib::LOCAL, 2, GL_FLOAT, false, offsetof(SpriteVertex, local)},
             {sprite_attrib::COLOR, 4, GL_FLOAT, false, offsetof(SpriteVertex, color)},
             {sprite_attrib::SHAPE, 4, GL_FLOAT, false, offsetof(SpriteVertex, shape)},
-            {sprite_attrib::SIZE, 2, GL_FLOAT, false, offsetof(SpriteVertex, size)}});
+            {sprite_attrib::SIZE, 2, GL_FLOAT, false, offsetof(SpriteVertex, size)},
+            {sprite_attrib::REGION, 4, GL_FLOAT, false, offsetof(SpriteVertex, region)}});
     renderer->atlas_ = std::move(atlas);
-    if (renderer->atlas_) renderer->glyphTexture_ = std::make_unique<GlyphTexture>();
+    if (renderer->atlas_) renderer->glyphTexture_ = std::make_unique<AtlasTexture>();
+    renderer->shapes_ = std::make_unique<ShapeAtlas>();
+    renderer->shapeTexture_ = std::make_unique<AtlasTexture>();
     renderer->ui_ = std::make_unique<UiPainter>(*renderer->programs_[Index(ProgramKind::UI)]);
     glGenVertexArrays(1, &renderer->emptyVao_);
     glFrontFace(GL_CW);  // the world's axes are left-handed as displayed (see mesh.h)
@@ -118,11 +122,12 @@ void GlRenderer::Render(engine::World& world) {
     const auto uiStart = Clock::now();
     const engine::UiDrawList ui = engine::BuildDrawList(world.scene, screen);
     uiScreen_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    ui_->Prepare(ui, screen, atlas_.get());
+    ui_->Prepare(ui, screen, {atlas_.get(), shapes_.get()});
     stats_.prepareMilliseconds += Milliseconds(Clock::now() - uiStart);
-    if (atlas_) glyphTexture_->Sync(*atlas_);
+    if (atlas_) glyphTexture_->Sync(atlas_->Page());
+    shapeTexture_->Sync(shapes_->Page());
     int uiDraws = 0;
-    Timed([&] { uiDraws = ui_->Draw(screen, glyphTexture_.get()); });
+    Timed([&] { uiDraws = ui_->Draw(screen, glyphTexture_.get(), shapeTexture_.get()); });
     stats_.drawCalls += uiDraws;
     stats_.triangles += uiDraws ? ui_->LastQuadCount() * 2 : 0;
 
@@ -176,7 +181,8 @@ void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera, bool
     effects_->Upload(effectVertices_.data(), effectVertices_.size() / 4);
     glyphs_->Upload(glyphVertices_.data(), glyphVertices_.size() / 4);
     sprites_->Upload(spriteVertices_.data(), spriteVertices_.size() / 4);
-    if (atlas_ && !glyphVertices_.empty()) glyphTexture_->Sync(*atlas_);
+    if (atlas_ && !glyphVertices_.empty()) glyphTexture_->Sync(atlas_->Page());
+    if (!spriteVertices_.empty()) shapeTexture_->Sync(shapes_->Page());
 
     // Clearing: the first camera clears everything; later ones draw over it.
     GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -240,7 +246,7 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
             const size_t firstQuad = spriteVertices_.size() / 4;
             const size_t piece = sprites[s].piece;
             for (; s < sprites.size() && sprites[s].piece == piece; ++s)
-                AppendSprite(sprites[s], list_.ClipsOf(sprites[s]), spriteOutline_,
+                AppendSprite(sprites[s], list_.ClipsOf(sprites[s]), shapes_.get(), spriteOutline_,
                              spriteVertices_);
             addQuads(Run::Kind::SPRITE, firstQuad, spriteVertices_.size() / 4 - firstQuad);
             continue;
@@ -490,6 +496,7 @@ void GlRenderer::DrawTransparent() {
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -2.0f);
                 Use(ProgramKind::SPRITE);
+                shapeTexture_->Bind(texture_unit::SHAPES);
                 Timed([&] { sprites_->DrawQuads(run.first, run.count); });
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 ++stats_.drawCalls;
@@ -500,7 +507,7 @@ void GlRenderer::DrawTransparent() {
                 glDisable(GL_CULL_FACE);
                 SetBlend(engine::BlendMode::ALPHA);
                 Use(ProgramKind::GLYPH);
-                glyphTexture_->Bind();
+                glyphTexture_->Bind(texture_unit::GLYPHS);
                 Timed([&] { glyphs_->DrawQuads(run.first, run.count); });
                 ++stats_.drawCalls;
                 stats_.triangles += run.count * 2;

@@ -20,8 +20,9 @@
 
 namespace frontend {
 
-class GlyphTexture;
+class AtlasTexture;
 class ShaderProgram;
+class ShapeAtlas;
 class StreamBuffer;
 class TextAtlas;
 class UiPainter;
@@ -104,7 +105,9 @@ private:
     std::unique_ptr<StreamBuffer> glyphs_;
     std::unique_ptr<StreamBuffer> sprites_;
     std::unique_ptr<TextAtlas> atlas_;
-    std::unique_ptr<GlyphTexture> glyphTexture_;
+    std::unique_ptr<AtlasTexture> glyphTexture_;
+    std::unique_ptr<ShapeAtlas> shapes_;  // vector sprites' fields, for the UI and the world
+    std::unique_ptr<AtlasTexture> shapeTexture_;
     std::unique_ptr<UiPainter> ui_;
     GLuint emptyVao_ = 0;
 

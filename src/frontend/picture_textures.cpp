@@ -2,6 +2,7 @@
 #include "frontend/picture_textures.h"
 
 #include "engine/render/dynamic_texture.h"
+#include "frontend/shader_library.h"
 
 namespace frontend {
 
@@ -53,7 +54,7 @@ void PictureTextures::Bind(const engine::DynamicTexture* picture) const {
     if (!picture) return;
     const auto found = copies_.find(picture->Id());
     if (found == copies_.end()) return;
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + texture_unit::PICTURE);
     glBindTexture(GL_TEXTURE_2D, found->second.texture);
     glActiveTexture(GL_TEXTURE0);
 }

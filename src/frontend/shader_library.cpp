@@ -181,6 +181,12 @@ float ShapeDistance(float kind, vec2 s, vec2 spriteSize, float cornerRadius, flo
     float inner = Ellipse(q, max(halfSize - thickness, vec2(1e-3)));
     return max(outer, -inner);
 }
+
+// A vector sprite's distance from its baked field (kind 5): texels hold 0.5 on the outline,
+// more inside, 0 and 1 at `spread` sprite units out and in.
+float FieldDistance(sampler2D field, vec2 uv, float spread) {
+    return (0.5 - texture(field, uv).r) * 2.0 * spread;
+}
 )";
 
 // ---------------------------------------------------------------------------------------------
@@ -571,6 +577,7 @@ layout(location = 1) in vec2 aLocal;     // sprite units from the sprite's lower
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;     // kind, corner radius, ring thickness, unused
 layout(location = 4) in vec2 aSize;      // the sprite's size in sprite units
+layout(location = 5) in vec4 aRegion;    // a vector sprite's field: uv lower-left, upper-right
 
 uniform mat4 uViewProjection;
 
@@ -579,6 +586,7 @@ out vec2 vLocal;
 out vec4 vColor;
 out vec4 vShape;
 out vec2 vSize;
+out vec4 vRegion;
 
 void main() {
     vWorldPosition = aPosition;
@@ -586,6 +594,7 @@ void main() {
     vColor = aColor;
     vShape = aShape;
     vSize = aSize;
+    vRegion = aRegion;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -596,13 +605,18 @@ in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in vec2 vSize;
+in vec4 vRegion;
 
 layout(location = 0) out vec4 fragColor;
+
+uniform sampler2D uShapes;
 
 void main() {
     float coverage = 1.0;
     if (vShape.x > 0.5) {
-        float d = ShapeDistance(vShape.x, vLocal, vSize, vShape.y, vShape.z);
+        float d = vShape.x > 4.5
+                      ? FieldDistance(uShapes, mix(vRegion.xy, vRegion.zw, vLocal / vSize), vShape.y)
+                      : ShapeDistance(vShape.x, vLocal, vSize, vShape.y, vShape.z);
         coverage = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
     }
     float alpha = vColor.a * coverage;
@@ -613,7 +627,8 @@ void main() {
 
 // ---------------------------------------------------------------------------------------------
 // The UI: every element is one quad; the fragment shader draws the sprite's shape (rect,
-// rounded rect, circle, ring) in sprite units, nine-slice mapping included, or a glyph, then
+// rounded rect, circle, ring, or a vector sprite's field) in sprite units, nine-slice mapping
+// included, or a glyph, then
 // applies the fill and the clip rect. One draw for the whole canvas, and one more for each
 // further picture (a video frame) it shows.
 
@@ -666,6 +681,7 @@ layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uAtlas;
 uniform sampler2D uPicture;  // rows top first, so v runs downwards
+uniform sampler2D uShapes;
 
 // Rect coordinate to sprite coordinate along one axis: borders keep their size, the middle
 // stretches. `k` shrinks the borders of both axes alike when the rect is too small for them, so
@@ -708,7 +724,7 @@ void main() {
     float coverage = inside.x * inside.y * inside.z * inside.w;
     float kind = vShape.x;
     vec4 paint = vColor;
-    if (kind > 3.5) {
+    if (kind > 3.5 && kind < 4.5) {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
         float d = texture(uAtlas, vLocal).r;
         float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
@@ -724,7 +740,11 @@ void main() {
         vec2 f = vLocal / max(size, vec2(1e-4));
         if (vFill.x > -0.5 && !Filled(f)) coverage = 0.0;
         if (vPicture.x > 0.5) paint *= texture(uPicture, vec2(f.x, 1.0 - f.y));
-        if (kind > 0.5) {
+        if (kind > 4.5) {
+            // A vector sprite: vBorder is its field's place, vShape.y the field's spread.
+            float d = FieldDistance(uShapes, mix(vBorder.xy, vBorder.zw, f), vShape.y);
+            coverage *= clamp(0.5 - d / vShape.w, 0.0, 1.0);
+        } else if (kind > 0.5) {
             float k = SliceScale(size, vBorder);
             vec2 s = vec2(SliceAxis(vLocal.x, size.x, vRect.z, vBorder.x, vBorder.z, k),
                           SliceAxis(vLocal.y, size.y, vRect.w, vBorder.y, vBorder.w, k));

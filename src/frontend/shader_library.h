@@ -60,6 +60,15 @@ inline constexpr int LOCAL = 1;
 inline constexpr int COLOR = 2;
 inline constexpr int SHAPE = 3;
 inline constexpr int SIZE = 4;
+inline constexpr int REGION = 5;
 }  // namespace sprite_attrib
+
+// Texture units of the samplers: uAtlas (glyphs), uPicture (a UI picture), uShapes (the
+// fields of vector sprites).
+namespace texture_unit {
+inline constexpr int GLYPHS = 0;
+inline constexpr int PICTURE = 1;
+inline constexpr int SHAPES = 2;
+}  // namespace texture_unit
 
 }  // namespace frontend

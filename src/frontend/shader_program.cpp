@@ -69,10 +69,10 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(const ProgramSource& source
         return nullptr;
     }
     auto result = std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
-    // Samplers read texture unit 0 unless told otherwise; a UI picture sits on unit 1.
     result->Use();
-    result->Set("uAtlas", 0);
-    result->Set("uPicture", 1);
+    result->Set("uAtlas", texture_unit::GLYPHS);
+    result->Set("uPicture", texture_unit::PICTURE);
+    result->Set("uShapes", texture_unit::SHAPES);
     return result;
 }
 

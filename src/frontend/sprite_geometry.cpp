@@ -3,16 +3,23 @@
 
 #include "engine/render/sprite_outline.h"
 #include "engine/sprite/sprite.h"
+#include "frontend/shape_atlas.h"
 #include "frontend/ui_geometry.h"
 
 namespace frontend {
 
 void AppendSprite(const engine::SpriteDraw& draw, std::span<const engine::Vec3> clips,
-                  std::vector<engine::Vec2>& outline, std::vector<SpriteVertex>& out) {
+                  ShapeAtlas* shapes, std::vector<engine::Vec2>& outline,
+                  std::vector<SpriteVertex>& out) {
     if (draw.color.a <= 0) return;
+    const engine::Sprite* sprite = draw.sprite;
+    const ShapeField* field = nullptr;
+    if (ShapeKindOf(sprite) == UiShapeKind::VECTOR) {
+        field = shapes ? shapes->Field(*sprite) : nullptr;
+        if (!field) return;
+    }
     engine::SpriteOutline(draw, clips, outline);
     if (outline.empty()) return;
-    const engine::Sprite* sprite = draw.sprite;
     const engine::Vec2 extent = draw.max - draw.min;
     // A plain rectangle has no sprite: its units are the quad's own.
     const engine::Vec2 spriteSize = sprite ? sprite->size : extent;
@@ -31,10 +38,16 @@ void AppendSprite(const engine::SpriteDraw& draw, std::span<const engine::Vec3> 
         v.color[2] = c.b;
         v.color[3] = c.a;
         v.shape[0] = static_cast<float>(ShapeKindOf(sprite));
-        v.shape[1] = sprite ? sprite->cornerRadius : 0.0f;
+        v.shape[1] = field ? field->spread : sprite ? sprite->cornerRadius : 0.0f;
         v.shape[2] = sprite ? sprite->thickness : 0.0f;
         v.size[0] = spriteSize.x;
         v.size[1] = spriteSize.y;
+        if (field) {
+            v.region[0] = field->uvMin.x;
+            v.region[1] = field->uvMin.y;
+            v.region[2] = field->uvMax.x;
+            v.region[3] = field->uvMax.y;
+        }
         return v;
     };
     // Quad k covers the fan's triangles (0, i, i + 1) and (0, i + 1, i + 2) for i = 2k + 1; an

@@ -14,13 +14,19 @@ struct SpriteVertex {
     float position[3];  // world
     float local[2];     // sprite units from the sprite's lower-left corner
     float color[4];
-    float shape[4];  // UiShapeKind, corner radius, ring thickness, unused
-    float size[2];   // the sprite's size in sprite units
+    // UiShapeKind, corner radius (a vector sprite's field spread), ring thickness, unused
+    float shape[4];
+    float size[2];    // the sprite's size in sprite units
+    float region[4];  // a vector sprite's field in the shape atlas: uv lower-left, upper-right
 };
 
-// Appends the quads of `draw`: none when its masks cut it away or it is fully transparent.
-// `clips` is RenderList::ClipsOf(draw); `outline` is scratch storage, kept for the next call.
+class ShapeAtlas;
+
+// Appends the quads of `draw`: none when its masks cut it away or it is fully transparent, nor
+// for a vector sprite without a shape atlas or room in it. `clips` is RenderList::ClipsOf(draw);
+// `outline` is scratch storage, kept for the next call.
 void AppendSprite(const engine::SpriteDraw& draw, std::span<const engine::Vec3> clips,
-                  std::vector<engine::Vec2>& outline, std::vector<SpriteVertex>& out);
+                  ShapeAtlas* shapes, std::vector<engine::Vec2>& outline,
+                  std::vector<SpriteVertex>& out);
 
 }  // namespace frontend

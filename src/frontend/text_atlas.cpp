@@ -6,7 +6,6 @@
 #include FT_MODULE_H
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/platform/log.h"
 
@@ -18,10 +17,6 @@ struct TextAtlas::FreeType {
         if (library) FT_Done_FreeType(library);
     }
 };
-
-namespace {
-constexpr int PADDING = 1;  // empty pixels between glyphs so filtering never bleeds
-}
 
 std::unique_ptr<TextAtlas> TextAtlas::Open(const std::filesystem::path& regular,
                                            const std::optional<std::filesystem::path>& bold,
@@ -59,7 +54,6 @@ std::unique_ptr<TextAtlas> TextAtlas::Open(const std::filesystem::path& regular,
     atlas->ascender_ = face->ascender / em;
     atlas->descender_ = -face->descender / em;
     atlas->lineHeight_ = face->height / em;
-    atlas->pixels_.assign(static_cast<size_t>(SIZE) * SIZE, 0);
     return atlas;
 }
 
@@ -92,14 +86,8 @@ GlyphInfo TextAtlas::Render(char32_t codepoint, int faceIndex) {
     const int height = static_cast<int>(bitmap.rows);
     int x = 0;
     int y = 0;
-    if (width == 0 || height == 0 || !Place(width, height, x, y)) return info;
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        std::memcpy(&pixels_[static_cast<size_t>(y + row) * SIZE + x], source,
-                    static_cast<size_t>(width));
-    }
-    dirtyFirst_ = std::min(dirtyFirst_, y);
-    dirtyLast_ = std::max(dirtyLast_, y + height);
+    if (width == 0 || height == 0 || !page_.Place(width, height, x, y)) return info;
+    page_.Write(x, y, width, height, bitmap.buffer, bitmap.pitch);
 
     constexpr float PX = 1.0f / PIXELS_PER_EM;
     info.visible = true;
@@ -109,33 +97,6 @@ GlyphInfo TextAtlas::Render(char32_t codepoint, int faceIndex) {
     info.uvLowerLeft = {static_cast<float>(x) / SIZE, static_cast<float>(y + height) / SIZE};
     info.uvUpperRight = {static_cast<float>(x + width) / SIZE, static_cast<float>(y) / SIZE};
     return info;
-}
-
-bool TextAtlas::Place(int width, int height, int& x, int& y) {
-    if (shelfX_ + width + PADDING > SIZE) {
-        shelfY_ += shelfHeight_ + PADDING;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + height + PADDING > SIZE || width + PADDING > SIZE) {
-        if (!fullReported_)
-            engine::log::Warning("The glyph atlas is full; further characters are not drawn");
-        fullReported_ = true;
-        return false;
-    }
-    x = shelfX_ + PADDING;
-    y = shelfY_ + PADDING;
-    shelfX_ += width + PADDING;
-    shelfHeight_ = std::max(shelfHeight_, height);
-    return true;
-}
-
-std::pair<int, int> TextAtlas::TakeDirtyRows() {
-    if (dirtyFirst_ >= dirtyLast_) return {0, 0};
-    const std::pair<int, int> rows{dirtyFirst_, dirtyLast_};
-    dirtyFirst_ = SIZE;
-    dirtyLast_ = 0;
-    return rows;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {

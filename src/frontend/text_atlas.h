@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "frontend/atlas_page.h"
 
 namespace frontend {
 
@@ -47,14 +48,12 @@ public:
     bool HasBold() const { return faces_[1] != nullptr; }
 
     // One byte per pixel, row 0 first; a glyph's top row has the smaller row number.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    // Rows [first, last) written since the last call; first == last when nothing changed.
-    std::pair<int, int> TakeDirtyRows();
+    const std::vector<uint8_t>& Pixels() const { return page_.Pixels(); }
+    AtlasPage& Page() { return page_; }
 
 private:
     TextAtlas() = default;
     GlyphInfo Render(char32_t codepoint, int face);
-    bool Place(int width, int height, int& x, int& y);
 
     struct FreeType;
     std::unique_ptr<FreeType> ft_;
@@ -63,13 +62,7 @@ private:
     float ascender_ = 0.9f;
     float descender_ = 0.25f;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
-    std::vector<uint8_t> pixels_;
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
-    int dirtyFirst_ = SIZE;
-    int dirtyLast_ = 0;
-    bool fullReported_ = false;
+    AtlasPage page_{SIZE, "The glyph atlas is full; further characters are not drawn"};
 };
 
 // Decodes UTF-8, with U+FFFD for each malformed byte.

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/sprite/sprite.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/image.h"
-#include "engine/sprite/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_alignment.h"
+#include "frontend/shape_atlas.h"
 #include "frontend/text_atlas.h"
 #include "frontend/text_layout.h"
 
@@ -84,11 +85,16 @@ float SpriteUnitsPerPixel(const engine::UiRect& r, Vec2 spriteSize, const Border
 }
 
 void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, float scale,
-                 const float clip[4], std::vector<UiVertex>& out) {
+                 const float clip[4], ShapeAtlas* shapes, std::vector<UiVertex>& out) {
     const engine::UiRect& r = item.rect;
     if (r.width <= 0 || r.height <= 0 || item.color.a <= 0) return;
     // Waiting for its first frame: nothing yet, not a plain rectangle.
     if (!item.texture && item.image && item.image->texture) return;
+    const ShapeField* field = nullptr;
+    if (ShapeKindOf(sprite) == UiShapeKind::VECTOR) {
+        field = shapes ? shapes->Field(*sprite) : nullptr;
+        if (!field) return;
+    }
     QuadStyle s{};
     s.picture = item.texture ? 1.0f : 0.0f;
     s.color[0] = item.color.r;
@@ -101,7 +107,8 @@ void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, f
     s.rect[2] = spriteSize.x;
     s.rect[3] = spriteSize.y;
     const engine::Image* image = item.image;
-    if (sprite && image && image->type == engine::ImageType::SLICED) {
+    // A vector sprite stretches over the rect: its field is not sliced.
+    if (sprite && !field && image && image->type == engine::ImageType::SLICED) {
         s.border[0] = sprite->border.left;
         s.border[1] = sprite->border.bottom;
         s.border[2] = sprite->border.right;
@@ -111,6 +118,13 @@ void AppendImage(const engine::UiDrawItem& item, const engine::Sprite* sprite, f
     s.shape[1] = sprite ? sprite->cornerRadius : 0.0f;
     s.shape[2] = sprite ? sprite->thickness : 0.0f;
     s.shape[3] = SpriteUnitsPerPixel(r, spriteSize, SpriteBorder(s), scale);
+    if (field) {
+        s.shape[1] = field->spread;
+        s.border[0] = field->uvMin.x;
+        s.border[1] = field->uvMin.y;
+        s.border[2] = field->uvMax.x;
+        s.border[3] = field->uvMax.y;
+    }
     s.fill[0] = -1.0f;
     if (image && image->type == engine::ImageType::FILLED) {
         if (image->fillAmount <= 0) return;
@@ -181,12 +195,14 @@ UiShapeKind ShapeKindOf(const engine::Sprite* sprite) {
             return UiShapeKind::CIRCLE;
         case engine::SpriteShape::RING:
             return UiShapeKind::RING;
+        case engine::SpriteShape::VECTOR:
+            return UiShapeKind::VECTOR;
         default:
             return UiShapeKind::RECT;
     }
 }
 
-void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas,
+void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, UiAtlases atlases,
                    std::vector<UiVertex>& out, std::vector<UiPictureRun>* runs) {
     const float scale = engine::CanvasScaleFactor(screen);
     if (runs) {
@@ -199,11 +215,11 @@ void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen,
                                (item.clip.x + item.clip.width) * scale,
                                (item.clip.y + item.clip.height) * scale};
         if (item.kind == engine::UiDrawKind::TEXT) {
-            if (atlas) AppendText(item, *atlas, scale, clip, out);
+            if (atlases.text) AppendText(item, *atlases.text, scale, clip, out);
             continue;
         }
         const size_t before = out.size() / 4;
-        AppendImage(item, item.sprite, scale, clip, out);
+        AppendImage(item, item.sprite, scale, clip, atlases.shapes, out);
         if (runs && item.texture && out.size() / 4 > before) {
             UiPictureRun& run = runs->back();
             if (run.picture && run.picture != item.texture) {

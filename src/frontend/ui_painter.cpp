@@ -1,7 +1,7 @@
 // UI pass: blended, no depth, one stream of quads.
 #include "frontend/ui_painter.h"
 
-#include "frontend/glyph_texture.h"
+#include "frontend/atlas_texture.h"
 #include "frontend/shader_program.h"
 
 namespace frontend {
@@ -26,12 +26,13 @@ UiPainter::UiPainter(ShaderProgram& program)
                                  Attr(ui_attrib::PICTURE, offsetof(UiVertex, picture))}) {}
 
 void UiPainter::Prepare(const engine::UiDrawList& list, const engine::Screen& screen,
-                        TextAtlas* atlas) {
+                        UiAtlases atlases) {
     vertices_.clear();
-    AppendUiQuads(list, screen, atlas, vertices_, &runs_);
+    AppendUiQuads(list, screen, atlases, vertices_, &runs_);
 }
 
-int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
+int UiPainter::Draw(const engine::Screen& screen, const AtlasTexture* glyphs,
+                    const AtlasTexture* shapes) {
     // Before the early return: a picture no longer shown lets go of its texture now.
     pictures_.Sync(runs_);
     if (vertices_.empty()) return 0;
@@ -45,7 +46,8 @@ int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
     program_.Use();
     program_.Set("uScreen",
                  engine::Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
-    if (glyphs) glyphs->Bind();
+    if (glyphs) glyphs->Bind(texture_unit::GLYPHS);
+    if (shapes) shapes->Bind(texture_unit::SHAPES);
     int draws = 0;
     for (const UiPictureRun& run : runs_) {
         if (run.quadCount == 0) continue;

@@ -11,19 +11,19 @@
 
 namespace frontend {
 
-class GlyphTexture;
+class AtlasTexture;
 class ShaderProgram;
-class TextAtlas;
 
 class UiPainter {
 public:
     explicit UiPainter(ShaderProgram& program);
 
-    // Builds the quads (no GL); glyphs are added to `atlas`, which may be null (no text).
-    void Prepare(const engine::UiDrawList& list, const engine::Screen& screen, TextAtlas* atlas);
-    // Draws what Prepare built, uploading the pictures it shows; returns the number of draw
-    // calls made (0, or one per picture run).
-    int Draw(const engine::Screen& screen, const GlyphTexture* glyphs);
+    // Builds the quads (no GL); glyphs and vector sprites' fields are added to the atlases,
+    // either of which may be null (no text, no vector sprites).
+    void Prepare(const engine::UiDrawList& list, const engine::Screen& screen, UiAtlases atlases);
+    // Draws what Prepare built with the atlases' textures (either may be null), uploading the
+    // pictures it shows; returns the number of draw calls made (0, or one per picture run).
+    int Draw(const engine::Screen& screen, const AtlasTexture* glyphs, const AtlasTexture* shapes);
     size_t LastQuadCount() const { return vertices_.size() / 4; }
     const std::vector<UiVertex>& LastVertices() const { return vertices_; }
 

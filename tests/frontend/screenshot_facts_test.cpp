@@ -2,10 +2,12 @@
 // display (it runs these tests with TIDELINE_SCREENSHOT_FILE set; alone, they skip).
 //
 // fixtures/Fixture/ScreenshotScene has the view tool's sky above, an orange lit crate in the
-// middle, and a navy panel near the bottom with "TIDELINE" in white on it.
+// middle, a navy panel near the bottom with "TIDELINE" in white on it, and at the top left a
+// pink vector sprite: a triangle pointing up with a round hole cut in its lower part.
 // fixtures/Fixture/SpriteScene has world sprites over a pool: a red ring lying on the water, a
-// green disc turned to the camera above it, and a navy timing indicator whose yellow level, a
-// plain rectangle reaching below the frame, shows only inside the frame.
+// green disc turned to the camera above it, a navy timing indicator whose yellow level, a
+// plain rectangle reaching below the frame, shows only inside the frame, and the same pink
+// vector sprite turned to the camera between them.
 // The race picture is a `screenshot` command's, a second into stage 1 (pool water, the overlay).
 #include <gtest/gtest.h>
 
@@ -39,6 +41,53 @@ protected:
                                     static_cast<int>(y * (image.height - 1)));
         return {p[0], p[1], p[2]};
     }
+    struct Region {
+        int count = 0;
+        int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;  // pixels from the top-left
+        int Width() const { return maxX - minX + 1; }
+        int Height() const { return maxY - minY + 1; }
+    };
+    static bool Near(const uint8_t* p, Rgb c) {
+        return std::abs(p[0] - c.r) < 12 && std::abs(p[1] - c.g) < 12 && std::abs(p[2] - c.b) < 12;
+    }
+    // Every pixel of about this colour.
+    Region Find(Rgb c) const {
+        Region r;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (!Near(image.At(x, y), c)) continue;
+                ++r.count;
+                r.minX = std::min(r.minX, x);
+                r.maxX = std::max(r.maxX, x);
+                r.minY = std::min(r.minY, y);
+                r.maxY = std::max(r.maxY, y);
+            }
+        }
+        return r;
+    }
+    // Pixels of about colour `c` in row `y` of `r`, at `fraction` of its height from its top.
+    int RowCount(const Region& r, float fraction, Rgb c) const {
+        const int y = r.minY + static_cast<int>(fraction * (r.Height() - 1));
+        int n = 0;
+        for (int x = r.minX; x <= r.maxX; ++x) n += Near(image.At(x, y), c) ? 1 : 0;
+        return n;
+    }
+    // The fixtures' vector sprite, drawn in PINK: upright (narrow at the top, full width at the
+    // bottom) with its hole, 0.675 of the way down on the middle line, showing what is behind.
+    void ExpectTheUprightTriangleWithItsHole(const Region& triangle) const {
+        ASSERT_GT(triangle.count, 1000) << "no vector sprite";
+        EXPECT_NEAR(triangle.Width(), triangle.Height(), 4);
+        EXPECT_LT(RowCount(triangle, 0.1f, PINK), triangle.Width() / 4);
+        EXPECT_GT(RowCount(triangle, 0.95f, PINK), triangle.Width() * 3 / 4);
+        const int middle = (triangle.minX + triangle.maxX) / 2;
+        const auto at = [&](float fraction) {
+            return image.At(middle, triangle.minY + static_cast<int>(fraction * triangle.Height()));
+        };
+        EXPECT_FALSE(Near(at(0.675f), PINK)) << "no hole cut in the vector sprite";
+        EXPECT_TRUE(Near(at(0.45f), PINK));  // above the hole
+        EXPECT_TRUE(Near(at(0.9f), PINK));   // below it
+    }
+    static constexpr Rgb PINK{0xff, 0x6a, 0xd2};
     RgbaImage image;
 };
 
@@ -76,32 +125,17 @@ TEST_F(ScreenshotFacts, SkyAboveLitCrateInTheMiddleAndAPanelWithTextOverTheWorld
     EXPECT_GT(navy, 2000) << "no panel behind the text";
 }
 
+TEST_F(ScreenshotFacts, AVectorSpriteOnTheCanvasIsDrawnUprightFromItsField) {
+    const Region triangle = Find(PINK);
+    ExpectTheUprightTriangleWithItsHole(triangle);
+    // 300 canvas units from (60, 200) below the top-left corner: half that in pixels, the
+    // triangle filling the middle 80 % of it.
+    EXPECT_NEAR(triangle.minX, 30 + 15, 3);
+    EXPECT_NEAR(triangle.maxY, 100 + 135, 3);
+}
+
 class SpriteScreenshotFacts : public ScreenshotFacts {
 protected:
-    struct Region {
-        int count = 0;
-        int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;  // pixels from the top-left
-        int Width() const { return maxX - minX + 1; }
-        int Height() const { return maxY - minY + 1; }
-    };
-    static bool Near(const uint8_t* p, Rgb c) {
-        return std::abs(p[0] - c.r) < 12 && std::abs(p[1] - c.g) < 12 && std::abs(p[2] - c.b) < 12;
-    }
-    // Every pixel of about this colour.
-    Region Find(Rgb c) const {
-        Region r;
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (!Near(image.At(x, y), c)) continue;
-                ++r.count;
-                r.minX = std::min(r.minX, x);
-                r.maxX = std::max(r.maxX, x);
-                r.minY = std::min(r.minY, y);
-                r.maxY = std::max(r.maxY, y);
-            }
-        }
-        return r;
-    }
     static constexpr Rgb RED{0xe8, 0x33, 0x2a};
     static constexpr Rgb GREEN{0x2f, 0xbf, 0x4f};
     static constexpr Rgb NAVY{0x1c, 0x2a, 0x66};
@@ -143,6 +177,10 @@ TEST_F(SpriteScreenshotFacts, TheIndicatorsLevelShowsOnlyInsideItsFrameAndOverIt
         for (int x = level.minX; x <= level.maxX; ++x)
             ASSERT_FALSE(Near(image.At(x, y), YELLOW))
                 << "the level shows below its frame at " << x << ", " << y;
+}
+
+TEST_F(SpriteScreenshotFacts, AVectorSpriteInTheWorldIsDrawnUprightFromItsField) {
+    ExpectTheUprightTriangleWithItsHole(Find(PINK));
 }
 
 // What a scripted race's screenshot command wrote is the drawn race, not a cleared or stale

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/sprite/sprite.h"
+#include "frontend/shape_atlas.h"
 #include "frontend/ui_geometry.h"
 
 namespace frontend {
@@ -47,7 +48,7 @@ protected:
     }
     std::vector<SpriteVertex> Build(const std::vector<Vec3>& clips = {}) {
         std::vector<SpriteVertex> out;
-        AppendSprite(draw, clips, outline, out);
+        AppendSprite(draw, clips, nullptr, outline, out);
         return out;
     }
     engine::Sprite pill;
@@ -101,6 +102,32 @@ TEST_F(SpriteGeometryTest, ACutOutlineBecomesAFanCoveringExactlyWhatShows) {
             EXPECT_GE(v.local[0], -1e-3f) << c.what;
             EXPECT_LE(v.local[0], 40 + 1e-3f) << c.what;
         }
+    }
+}
+
+TEST_F(SpriteGeometryTest, AVectorSpriteCarriesItsFieldAndNeedsAShapeAtlas) {
+    std::string error;
+    const auto mark = engine::ParseSprite(
+        engine::Json::parse(R"({"kind": "sprite", "shape": "vector", "size": [40, 300],
+            "parts": [{"line": [[20, 20], [20, 280]], "stroke": 10}]})"),
+        error);
+    ASSERT_TRUE(mark) << error;
+    draw.sprite = mark.get();
+    EXPECT_TRUE(Build().empty());
+
+    ShapeAtlas shapes;
+    std::vector<SpriteVertex> quad;
+    AppendSprite(draw, {}, &shapes, outline, quad);
+    ASSERT_EQ(quad.size(), 4u);
+    const ShapeField* field = shapes.Field(*mark);
+    ASSERT_NE(field, nullptr);
+    for (const SpriteVertex& v : quad) {
+        EXPECT_EQ(v.shape[0], static_cast<float>(UiShapeKind::VECTOR));
+        EXPECT_EQ(v.shape[1], field->spread);
+        EXPECT_EQ(v.region[0], field->uvMin.x);
+        EXPECT_EQ(v.region[1], field->uvMin.y);
+        EXPECT_EQ(v.region[2], field->uvMax.x);
+        EXPECT_EQ(v.region[3], field->uvMax.y);
     }
 }
 

@@ -80,9 +80,9 @@ TEST_F(AtlasTest, GlyphsAreDistanceFieldsInsideTheirOutline) {
     // Bold is its own face, wider.
     EXPECT_GT(atlas->Glyph(U'm', true).advance, atlas->Glyph(U'm', false).advance);
     // The same glyph twice is one entry: nothing new to upload.
-    atlas->TakeDirtyRows();
+    atlas->Page().TakeDirtyRows();
     atlas->Glyph(U'l', false);
-    const auto [first, last] = atlas->TakeDirtyRows();
+    const auto [first, last] = atlas->Page().TakeDirtyRows();
     EXPECT_EQ(first, last);
 }
 
@@ -132,7 +132,7 @@ TEST_F(AtlasTest, AnOutlineReachesTheGlyphsWithItsColourAndAWidthTheFieldCanDraw
     const engine::Screen screen{1080, 1920};
     auto build = [&] {
         std::vector<UiVertex> out;
-        AppendUiQuads(list, screen, atlas.get(), out);
+        AppendUiQuads(list, screen, {atlas.get()}, out);
         return out;
     };
 

@@ -1,16 +1,18 @@
 // The UI draw list as quads: pixel placement by the canvas scale, the sprite's shape and
-// nine-slice border, fills, clip rects, and texts only when a font is there.
+// nine-slice border, fills, clip rects, texts only when a font is there and vector sprites only
+// when a shape atlas is.
 #include "frontend/ui_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/game_object.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/sprite/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "frontend/shape_atlas.h"
 
 namespace frontend {
 namespace {
@@ -45,7 +47,7 @@ protected:
 
     std::vector<UiVertex> Build(const engine::UiDrawList& list) {
         std::vector<UiVertex> out;
-        AppendUiQuads(list, screen, nullptr, out);
+        AppendUiQuads(list, screen, {}, out);
         return out;
     }
 
@@ -122,6 +124,35 @@ TEST_F(UiGeometryTest, SkipsWhatCannotShow) {
     EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::RECT));  // a sprite not there
 }
 
+TEST_F(UiGeometryTest, AVectorSpriteIsDrawnFromItsFieldUnslicedAndOnlyWithAShapeAtlas) {
+    std::string error;
+    const auto mark = engine::ParseSprite(
+        engine::Json::parse(R"({"kind": "sprite", "shape": "vector", "size": [128, 128],
+            "border": [20, 20, 20, 20], "parts": [{"circle": [64, 64, 40]}]})"),
+        error);
+    ASSERT_TRUE(mark) << error;
+    engine::UiDrawList list;
+    list.items.push_back(Item({0, 0, 240, 240}, NewImage(engine::ImageType::SLICED), mark.get()));
+
+    EXPECT_TRUE(Build(list).empty());  // no shape atlas: not drawn, not a plain rectangle
+
+    ShapeAtlas shapes;
+    std::vector<UiVertex> v;
+    AppendUiQuads(list, screen, {nullptr, &shapes}, v);
+    ASSERT_EQ(v.size(), 4u);
+    const ShapeField* field = shapes.Field(*mark);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(v[0].shape[0], static_cast<float>(UiShapeKind::VECTOR));
+    EXPECT_FLOAT_EQ(v[0].shape[1], field->spread);
+    // The border slot carries the field's place instead of the slices.
+    EXPECT_FLOAT_EQ(v[0].border[0], field->uvMin.x);
+    EXPECT_FLOAT_EQ(v[0].border[1], field->uvMin.y);
+    EXPECT_FLOAT_EQ(v[0].border[2], field->uvMax.x);
+    EXPECT_FLOAT_EQ(v[0].border[3], field->uvMax.y);
+    // Stretched over the rect: 128 sprite units over 240 canvas units, two of them a pixel.
+    EXPECT_FLOAT_EQ(v[0].shape[3], 128.0f / 120.0f);
+}
+
 // A scene's canvas group and image colour reach the quads only through the draw list.
 TEST_F(UiGeometryTest, CanvasGroupAlphaAndImageColourOfASceneReachTheVertices) {
     engine::GameObject* root = world.scene.CreateObject("Canvas");
@@ -164,7 +195,7 @@ TEST_F(UiGeometryTest, PicturesOfASceneArePaintedInRunsOfOnePictureEach) {
 
     std::vector<UiVertex> v;
     std::vector<UiPictureRun> runs;
-    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, nullptr, v, &runs);
+    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, {}, v, &runs);
     ASSERT_EQ(v.size(), 12u);  // back, video, front: the waiting picture is left out
     EXPECT_EQ(v[0].picture[0], 0.0f);
     EXPECT_EQ(v[4].picture[0], 1.0f);
@@ -181,7 +212,7 @@ TEST_F(UiGeometryTest, PicturesOfASceneArePaintedInRunsOfOnePictureEach) {
     ASSERT_TRUE(other->Replace(4, 4, more));
     waiting->texture = other;
     v.clear();
-    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, nullptr, v, &runs);
+    AppendUiQuads(engine::BuildDrawList(world.scene, screen), screen, {}, v, &runs);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].quadCount, 2u);  // back and the video
     EXPECT_EQ(runs[1].firstQuad, 2u);

@@ -133,6 +133,54 @@ SPRITES = {
     "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
     "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
 }
+
+# The menu's switch icons and the shop's padlock, drawn as vector outlines on a 128-unit square
+# (y up). On and off differ by shape, not only by the switch's grey tint: the speaker sends out
+# waves or stands beside a cross; the phone gives off vibration marks or is struck through, the
+# strike cut free of the outline so it reads at phone size.
+SPEAKER = {"polygon": [[14, 46], [38, 46], [68, 18], [68, 110], [38, 82], [14, 82]]}
+PHONE = [{"rect": [40, 14, 88, 114], "cornerRadius": 12, "stroke": 9},
+         {"rect": [56, 96, 72, 102], "cornerRadius": 3}]
+STRIKE = [[18, 14], [110, 114]]
+ICONS = {
+    "Sprites/UI/SoundOn": [
+        SPEAKER,
+        {"arc": [70, 64, 22], "from": -48, "to": 48, "stroke": 10},
+        {"arc": [70, 64, 44], "from": -50, "to": 50, "stroke": 10},
+    ],
+    "Sprites/UI/SoundOff": [
+        SPEAKER,
+        {"line": [[80, 46], [116, 82]], "stroke": 12},
+        {"line": [[80, 82], [116, 46]], "stroke": 12},
+    ],
+    "Sprites/UI/VibrateOn": PHONE + [
+        {"line": [[26, 44], [26, 84]], "stroke": 8},
+        {"line": [[102, 44], [102, 84]], "stroke": 8},
+        {"line": [[10, 54], [10, 74]], "stroke": 8},
+        {"line": [[118, 54], [118, 74]], "stroke": 8},
+    ],
+    "Sprites/UI/VibrateOff": PHONE + [
+        {"line": STRIKE, "stroke": 26, "cut": True},
+        {"line": STRIKE, "stroke": 10},
+    ],
+    # The lose screen's mark of a swimmer hit by another: a bold cross.
+    "Sprites/UI/Cross": [
+        {"line": [[24, 24], [104, 104]], "stroke": 22},
+        {"line": [[24, 104], [104, 24]], "stroke": 22},
+    ],
+    # A padlock: a shackle arched over a body with a keyhole cut through it.
+    "Sprites/UI/Padlock": [
+        {"arc": [64, 70, 24], "from": 0, "to": 180, "stroke": 12},
+        {"line": [[40, 70], [40, 60]], "stroke": 12},
+        {"line": [[88, 70], [88, 60]], "stroke": 12},
+        {"rect": [22, 8, 106, 70], "cornerRadius": 12},
+        {"circle": [64, 44, 10], "cut": True},
+        {"line": [[64, 40], [64, 24]], "stroke": 9, "cut": True},
+    ],
+}
+for _path, _parts in ICONS.items():
+    SPRITES[_path] = {"shape": "vector", "size": [128, 128], "parts": _parts}
+
 # The vignette's bands: rings whose hole shrinks band by band, stacked faintly so the edge
 # darkens in small steps rather than at one line.
 VIGNETTE_BANDS = 7
@@ -260,9 +308,16 @@ def skin_button(i):
         rect((0, 1), size=(180, 180), pivot=(0.5, 0.5)),
         image(TILE, "Sprites/UI/SkinCard", raycast=True),
         {"type": "Toggle", "fields": {"transition": 2, "graphic": "Check", "isOn": False}},
-        {"type": "SkinButton", "fields": {"skinID": i, "selectedSkinToggle": "", "particle": "Unlock"}},
+        {"type": "SkinButton", "fields": {"skinID": i, "selectedSkinToggle": "", "particle": "Unlock",
+                                          "lockMark": "Lock"}},
     ], [
         character_icon(i + 1),
+        # Over a locked skin's character: an Ink veil inside the porthole's ring, so the draw's
+        # highlight still shows round it, and a Paper padlock on the suit, below the face.
+        node("Lock", [stretch()], [
+            node("Veil", [stretch(16), image(NAVY + "b3", "Sprites/Circle")]),
+            node("Padlock", [rect((0.5, 0.3), size=(76, 76)), image(WHITE, "Sprites/UI/Padlock")]),
+        ], active=False),
         node("Check", [stretch(-6), image(SUN, "Sprites/UI/Frame")]),
         node("Unlock", [stretch(-30), image(SUN, "Sprites/Ring"),
                         {"type": "Animator", "fields": {"controllerPath": "Animations/UI/SkinUnlock", "updateMode": 1}}],
@@ -301,7 +356,7 @@ def skin_selection():
                                {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}]),
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
                 node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
-                                 text("UNLOCK A RANDOM SKIN", 34, WHITE)]),
+                                 text("UNLOCK A RANDOM SKIN", 36, WHITE)]),
                 # The price reads on from the icon; the box is wide enough for "ALL OWNED".
                 gem_icon("Gem", rect((0.5, 0.5), pos=(-190, 0), size=(56, 56))),
                 node("Price", [rect((0.5, 0.5), pos=(60, 0), size=(420, 100)),
@@ -337,7 +392,7 @@ def daily_slot(k):
         ]),
         node("Claimed", [stretch(), image(NAVY, "Sprites/UI/Sheet", type=1)], [
             node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
-            node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 32, SUN)]),
+            node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 36, SUN)]),
         ], active=False),
         node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring")],
              active=False),
@@ -484,10 +539,10 @@ def house_ads():
                           image(TURQUOISE, "Sprites/UI/Sheet", type=1)], [
                 node("Tag", [rect((0, 1), pos=(110, -50), size=(160, 56)),
                              image(NAVY, "Sprites/UI/Capsule")],
-                     [node("Label", [stretch(), text("AD", 34, WHITE)])]),
+                     [node("Label", [stretch(), text("AD", 36, WHITE)])]),
                 node("Swimmer", [rect((0.5, 0.62), size=(180, 180))],
                      [character_icon(3)], scale=[2.2, 2.2, 1]),
-                node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 56, NAVY)]),
+                node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 48, NAVY)]),
             ]),
             button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
         ]

@@ -5,48 +5,28 @@
 #include <array>
 #include <string_view>
 
+#include "engine/sprite/sprite_json.h"
+
 namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> MEMBERS = {"kind",      "shape",  "size", "cornerRadius",
-                                                     "thickness", "border", "image"};
+using sprite_json::Fail;
+using sprite_json::ReadNumber;
+using sprite_json::ReadNumbers;
+
+constexpr std::array<std::string_view, 8> MEMBERS = {"kind",      "shape", "size",   "cornerRadius",
+                                                     "thickness", "parts", "border", "image"};
 
 struct ShapeName {
     std::string_view name;
     SpriteShape shape;
 };
-constexpr std::array<ShapeName, 4> SHAPES = {{{"rect", SpriteShape::RECT},
+constexpr std::array<ShapeName, 5> SHAPES = {{{"rect", SpriteShape::RECT},
                                               {"roundedRect", SpriteShape::ROUNDED_RECT},
                                               {"circle", SpriteShape::CIRCLE},
-                                              {"ring", SpriteShape::RING}}};
-
-bool Fail(std::string& error, const std::string& path, const std::string& what) {
-    error = path + ": " + what;
-    return false;
-}
-
-// A number of at least `lowest`, or above it when `strict`.
-bool ReadNumber(const Json& j, const std::string& path, float lowest, bool strict, float& out,
-                std::string& error) {
-    if (!j.is_number()) return Fail(error, path, "expected a number");
-    const float v = j.get<float>();
-    if (strict ? v <= lowest : v < lowest)
-        return Fail(error, path,
-                    strict ? "expected a positive number" : "expected a number of at least 0");
-    out = v;
-    return true;
-}
-
-bool ReadNumbers(const Json& j, const std::string& path, int count, float lowest, bool strict,
-                 float* out, std::string& error) {
-    if (!j.is_array() || static_cast<int>(j.size()) != count)
-        return Fail(error, path, "expected a list of " + std::to_string(count) + " numbers");
-    for (int i = 0; i < count; ++i)
-        if (!ReadNumber(j[i], path + "/" + std::to_string(i), lowest, strict, out[i], error))
-            return false;
-    return true;
-}
+                                              {"ring", SpriteShape::RING},
+                                              {"vector", SpriteShape::VECTOR}}};
 
 bool ReadSprite(const Json& doc, Sprite& s, std::string& error) {
     if (!doc.is_object()) return Fail(error, "/", "expected a JSON object");
@@ -67,7 +47,7 @@ bool ReadSprite(const Json& doc, Sprite& s, std::string& error) {
                                : SHAPES.end();
         if (known == SHAPES.end())
             return Fail(error, "/shape",
-                        "expected \"rect\", \"roundedRect\", \"circle\" or \"ring\"");
+                        "expected \"rect\", \"roundedRect\", \"circle\", \"ring\" or \"vector\"");
         s.shape = known->shape;
     }
 
@@ -91,6 +71,15 @@ bool ReadSprite(const Json& doc, Sprite& s, std::string& error) {
         if (!ReadNumber(*thickness, "/thickness", 0.0f, true, s.thickness, error)) return false;
         if (s.thickness > halfShorter)
             return Fail(error, "/thickness", "more than half the shorter side");
+    }
+
+    const auto parts = doc.find("parts");
+    if (parts != doc.end() && s.shape != SpriteShape::VECTOR)
+        return Fail(error, "/parts", "only a vector sprite has parts");
+    if (s.shape == SpriteShape::VECTOR) {
+        if (parts == doc.end()) return Fail(error, "/parts", "a vector sprite needs parts");
+        s.vector = ParseVectorShape(*parts, "/parts", error);
+        if (!s.vector) return false;
     }
 
     if (const auto border = doc.find("border"); border != doc.end()) {

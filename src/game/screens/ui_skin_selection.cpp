@@ -96,6 +96,7 @@ void UISkinSelection::ApplyLook(int skinID, Look look) {
     const SpriteButtonChange& change = spriteButtonChange[look];
     if (skinBtn[skinID]) skinBtn[skinID]->spriteState = change.spriteState;
     if (skinImg[skinID]) skinImg[skinID]->SetSprite(change.unpressedButton);
+    if (skinButton[skinID]) skinButton[skinID]->ShowLocked(look == LOCKED);
 }
 
 // ---- Boot ------------------------------------------------------------------------------------
@@ -191,12 +192,16 @@ engine::Routine UISkinSelection::PurchaseDraw(int steps) {
     size_t lastSelected = 0;
     const std::string lockedLook =
         spriteButtonChange.empty() ? std::string() : spriteButtonChange[LOCKED].unpressedButton;
+    // The highlight lifts the lock off the skin it stands on, so the candidate shows in full.
+    const auto highlight = [&](size_t k, bool on) {
+        if (lockedSkin[k]) lockedSkin[k]->SetSprite(on ? selectedLockedSkin : lockedLook);
+        if (lockedSkinButton[k]) lockedSkinButton[k]->ShowLocked(!on);
+    };
     while (steps > 0) {
-        if (lastSelected < lockedSkin.size() && lockedSkin[lastSelected])
-            lockedSkin[lastSelected]->SetSprite(lockedLook);
+        if (lastSelected < lockedSkin.size()) highlight(lastSelected, false);
         lastSelected = static_cast<size_t>(
             engine::Platform().random.Range(0, static_cast<int>(lockedSkin.size())));
-        if (lockedSkin[lastSelected]) lockedSkin[lastSelected]->SetSprite(selectedLockedSkin);
+        highlight(lastSelected, true);
         --steps;
         if (steps > 0) {
             co_await engine::WaitSeconds(1.0f / static_cast<float>(steps));

@@ -46,7 +46,7 @@ TEST(SpriteTest, ErrorsNameThePathOfTheFault) {
         {R"({"shape": "rect"})", "/kind: expected \"sprite\""},
         {R"({"kind": "sprite", "colour": "#fff"})", "/colour: unknown member of a sprite"},
         {R"({"kind": "sprite", "shape": "star"})",
-         "/shape: expected \"rect\", \"roundedRect\", \"circle\" or \"ring\""},
+         "/shape: expected \"rect\", \"roundedRect\", \"circle\", \"ring\" or \"vector\""},
         {R"({"kind": "sprite", "size": [100]})", "/size: expected a list of 2 numbers"},
         {R"({"kind": "sprite", "size": [100, 0]})", "/size/1: expected a positive number"},
         {R"({"kind": "sprite", "shape": "circle", "cornerRadius": 5})",
@@ -65,6 +65,9 @@ TEST(SpriteTest, ErrorsNameThePathOfTheFault) {
         {R"({"kind": "sprite", "size": [100, 20], "border": [0, 10, 0, 11]})",
          "/border: bottom and top together are taller than the sprite"},
         {R"({"kind": "sprite", "image": 7})", "/image: expected a file path text"},
+        {R"({"kind": "sprite", "shape": "vector"})", "/parts: a vector sprite needs parts"},
+        {R"({"kind": "sprite", "parts": [{"circle": [1, 1, 1]}]})",
+         "/parts: only a vector sprite has parts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

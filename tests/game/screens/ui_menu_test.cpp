@@ -167,8 +167,11 @@ TEST(MenuSettings, SoundAndVibrationSwitchesSurviveARestart) {
         EXPECT_FALSE(toggle->IsOn());
         EXPECT_EQ(toggle->TargetGraphic()->color, (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
     }
-    EXPECT_EQ(menu->soundImg->spritePath, "Sprites/Ring");
-    EXPECT_EQ(menu->vibrateImg->spritePath, "Sprites/Ring");
+    // The off icons, which differ from the on ones by more than the grey.
+    EXPECT_EQ(menu->soundImg->spritePath, menu->sound[1]);
+    EXPECT_EQ(menu->vibrateImg->spritePath, menu->vibrate[1]);
+    EXPECT_NE(menu->sound[1], menu->sound[0]);
+    EXPECT_NE(menu->vibrate[1], menu->vibrate[0]);
     EXPECT_TRUE(AudioManager::Instance()->audioSourceSFX->Mute());
     EXPECT_FALSE(engine::Platform().vibration.IsEnabled());
     // Applying a stored off setting is a switch like the player's, reported the same way.

@@ -159,6 +159,35 @@ TEST_F(SkinShopTest, SelectingAnOwnedSkinStoresItSwapsTheLooksAndSurvivesARestar
     EXPECT_EQ(SpriteOf(0), "Sprites/UI/SkinCard");
 }
 
+// A locked skin's character lies under a veil and a padlock; the draw's highlight lifts them
+// from the one skin it stands on, and the bought skin keeps them off.
+TEST_F(SkinShopTest, ALockCoversEachLockedSkinAndTheDrawLiftsItWhereItStands) {
+    engine::Prefs().SetInt("c3", 1);
+    engine::Prefs().SetInt("UnlockedSkin", 2);
+    engine::Prefs().SetInt("Gem", 450);
+    Boot();
+    Open(UISTATE::SKIN_SELECTION);
+    const auto locked = [&](int i) { return Find(SkinPath(i) + "/Lock")->ActiveSelf(); };
+    for (int i = 0; i < Const::MAX_SKIN; ++i)
+        EXPECT_EQ(locked(i), i != 0 && i != 2) << "skin " << i;
+
+    ASSERT_TRUE(driver->Press(SHOP + "Buy"));
+    for (int check = 0; check < 6; ++check) {
+        world->Steps(7);
+        int highlighted = 0;
+        for (int i = 0; i < Const::MAX_SKIN; ++i) {
+            if (i == 0 || i == 2) continue;
+            const bool lit = SpriteOf(i) == Shop()->selectedLockedSkin;
+            highlighted += lit ? 1 : 0;
+            EXPECT_EQ(locked(i), !lit) << "skin " << i << ", check " << check;
+        }
+        EXPECT_EQ(highlighted, 1) << "check " << check;
+    }
+    ASSERT_TRUE(RunUntil([&] { return ui->canPressed; }, 10.0));
+    for (int i = 0; i < Const::MAX_SKIN; ++i)
+        EXPECT_EQ(locked(i), !save->character.Get(i)) << "skin " << i;
+}
+
 // Five cells a row, whatever the panel's width; the side rounds halves to even.
 TEST_F(SkinShopTest, TheGridHasFiveSquareCellsARow) {
     Boot();
