@@ -2,10 +2,10 @@
 # Race screenshots from real `tideline race STAGE` runs in a window (under xvfb-run when there is
 # no display), each driven by an automation script that taps at a grade and takes `screenshot`s
 # at its moments: strokes, the dive, a jump at its top with its praise, a win with its zoom-out,
-# and strokes in each zone (pool, ocean, river) and weather (sunny, evening, night,
-# rain, fog). The moments that depend on the race (the tap that leaps, the tap that finishes) are
-# found first with headless runs of the same stage and seed, which meet the
-# same frames the windowed run does.
+# a death on a hazard, and strokes in each zone (pool, ocean, river) and weather (sunny, evening,
+# night, rain, fog). The moments that depend on the race (the tap that leaps, the tap that
+# finishes, the tap that meets the hazard) are found first with headless runs of the same stage,
+# seed and data, which meet the same frames the windowed run does.
 #   race_shots.sh TIDELINE_BINARY [OUTPUT_DIR]   (default: build/race-shots)
 set -euo pipefail
 tideline=$1
@@ -39,20 +39,22 @@ printf 'wait-until RaceStart RaceStart.started true 30\n%s\nwait-seconds 1\n' "$
 
 start='wait-until RaceStart RaceStart.started true 30'
 
-# How many taps at GRADE the race takes before CONDITION (a wait-until's object, field and value)
-# holds within WITHIN seconds of the last; 0 when none up to 60 does.
-taps_until() {  # STAGE RACE_OPTIONS GRADE WITHIN OBJECT FIELD VALUE
-    local stage=$1 options=$2 grade=$3 within=$4 object=$5 field=$6 value=$7 n
+# How many taps at GRADE, after the script lines LEAD, the race takes before CONDITION (a
+# wait-until's object, field and value) holds within WITHIN seconds of the last; 0 when none up
+# to 60 does. Each probe starts from the returning player's data, as the shots do.
+taps_until() {  # STAGE RACE_OPTIONS GRADE WITHIN OBJECT FIELD VALUE [LEAD]
+    local stage=$1 options=$2 grade=$3 within=$4 object=$5 field=$6 value=$7 lead=${8:-} n
     for ((n = 1; n <= 60; ++n)); do
-        { echo "$start"; taps "$n" "$grade"; echo "wait-until $object $field $value $within"; } \
-            >"$work/probe.tl"
+        { echo "$start"; [ -z "$lead" ] || echo "$lead"; taps "$n" "$grade"
+          echo "wait-until $object $field $value $within"; } >"$work/probe.tl"
+        rm -rf "$work/probe-data"
+        cp -r "$data" "$work/probe-data"
         # shellcheck disable=SC2086
         if "$tideline" --data-dir "$work/probe-data" race "$stage" $options --headless \
             --seed "$seed" --script "$work/probe.tl" >/dev/null 2>&1; then
             echo "$n"
             return
         fi
-        rm -rf "$work/probe-data"
     done
     echo 0
 }
@@ -107,9 +109,7 @@ else
     failed=1
 fi
 
-# A win: the whole of stage 1 at good taps, then the camera's zoom-out over the finish. (A
-# death is not among them: taps at a grade win every stage before a hazard meets the swimmer,
-# and the bot, which does lose, keeps the script to the race's end.)
+# A win: the whole of stage 1 at good taps, then the camera's zoom-out over the finish.
 wins=$(taps_until 1 "" 0.8 8 GameManager GameManager.isGameEnded true)
 if [ "$wins" -gt 0 ]; then
     shoot win 1 "" "$(taps "$wins" 0.8)
@@ -121,6 +121,27 @@ wait-seconds 1.5
 screenshot @OUT@-3-zoom.png"
 else
     echo "FAILED win: stage 1 did not end within 60 taps"
+    failed=1
+fi
+
+# A death: good taps up to combo 4, then fair ones, a swimmer who does not look ahead, until the
+# buoy that stage 3 drifts into the lane meets it (good taps all the way outswim every hazard).
+# The hit's burst by the buoy, the slump with its bubbles, and the lose screen, which opens
+# after the death's beat.
+slow=$(taps 4 0.8)
+deaths=$(taps_until 3 "" 0.5 6 UIManager UIManager.currState 5 "$slow")
+if [ "$deaths" -gt 0 ]; then
+    shoot death 3 "" "$slow
+$(taps "$deaths" 0.5)
+wait-until GameManager GameManager.isGameEnded true 6
+wait-frames 4
+screenshot @OUT@-1-hit.png
+wait-frames 8
+screenshot @OUT@-2-slump.png
+wait-seconds 1.6
+screenshot @OUT@-3-lose.png"
+else
+    echo "FAILED death: no fair tap up to 60 met stage 3's buoy"
     failed=1
 fi
 

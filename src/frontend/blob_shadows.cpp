@@ -12,8 +12,28 @@ constexpr float MAX_OPACITY = 0.5f;
 // Past the object's bounds, so the darkening shows around its foot.
 constexpr float SPREAD = 1.5f;
 constexpr float LIFT = 0.01f;  // above the surface, against z-fighting
+// A body wholly under water shows through it as a dark shape of its own size, fainter the
+// deeper it is, and gone at this depth below the surface.
+constexpr float SUBMERGED_OPACITY = 0.5f;
+constexpr float SUBMERGED_SPREAD = 1.1f;
+constexpr float SUBMERGED_FADE_DEPTH = 4.0f;
+// Parts that graze the surface from below (a swimmer's legs, a pulling arm) make no shape: the
+// shape grows in as the part's top goes from the first depth to the second.
+constexpr float SUBMERGED_SHOWS_FROM = 0.15f;
+constexpr float SUBMERGED_SHOWS_FULLY = 0.5f;
 
 float Footprint(const engine::Bounds& b) { return b.extents.x * b.extents.z; }
+
+float Top(const engine::Bounds& b) { return b.center.y + b.extents.y; }
+
+bool Covers(const engine::Bounds& surface, const engine::Bounds& caster) {
+    return std::abs(caster.center.x - surface.center.x) <= surface.extents.x &&
+           std::abs(caster.center.z - surface.center.z) <= surface.extents.z;
+}
+
+bool IsWater(const engine::RenderItem& item) {
+    return item.material && item.material->shader == engine::ShaderKind::WATER;
+}
 
 }  // namespace
 
@@ -44,17 +64,44 @@ void FindShadowBlobs(std::span<const engine::RenderItem> opaque,
         const float minFootprint = std::max(Footprint(cb) * 2.0f, 1e-6f);
         bool found = false;
         float ground = 0.0f;
+        // The highest water surface the caster lies wholly under, if any: the one a look from
+        // above meets first (a sea's outer planes lie lower than its lane's water).
+        const engine::RenderItem* above = nullptr;
         for (const Surface& surface : surfaces) {
             if (surface.footprint < minFootprint) break;
             if (surface.item == &caster) continue;
             const engine::Bounds& sb = surface.item->worldBounds;
-            if (std::abs(cb.center.x - sb.center.x) > sb.extents.x ||
-                std::abs(cb.center.z - sb.center.z) > sb.extents.z)
+            if (!Covers(sb, cb)) continue;
+            const float top = Top(sb);
+            if (top > Top(cb)) {
+                if (IsWater(*surface.item) && (!above || top > Top(above->worldBounds)))
+                    above = surface.item;
                 continue;
-            const float top = sb.center.y + sb.extents.y;
+            }
             if (top > bottom + tolerance) continue;
             if (!found || top > ground) ground = top;
             found = true;
+        }
+
+        if (above) {
+            // Seen through the water, not cast on it. Its swell rises above the surface's flat
+            // bounds, so the shape lies on the crests.
+            const float surface = Top(above->worldBounds);
+            const float depth = surface - cb.center.y;
+            const float growIn = std::clamp((surface - Top(cb) - SUBMERGED_SHOWS_FROM) /
+                                                (SUBMERGED_SHOWS_FULLY - SUBMERGED_SHOWS_FROM),
+                                            0.0f, 1.0f);
+            const float fade = growIn * std::clamp(1.0f - depth / SUBMERGED_FADE_DEPTH, 0.0f, 1.0f);
+            if (fade <= 0.0f) continue;
+            ShadowBlob blob;
+            blob.center = {cb.center.x, surface + above->material->water.waveAmplitude + LIFT,
+                           cb.center.z};
+            blob.radius = {std::max(cb.extents.x, 0.05f) * SUBMERGED_SPREAD,
+                           std::max(cb.extents.z, 0.05f) * SUBMERGED_SPREAD};
+            blob.opacity = SUBMERGED_OPACITY * fade;
+            blob.submerged = true;
+            out.push_back(blob);
+            continue;
         }
         if (!found) continue;
 

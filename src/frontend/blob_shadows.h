@@ -1,5 +1,7 @@
 // Where the blob shadows of a frame fall: under each opaque mesh that casts one, on the highest
-// larger surface beneath it, fading as the object rises above that surface.
+// larger surface beneath it, fading as the object rises above that surface. A caster wholly under
+// water instead shows through the surface above it as a dark shape, fading with its depth, since
+// the water is drawn opaque.
 #pragma once
 
 #include <span>

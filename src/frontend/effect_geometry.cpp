@@ -116,10 +116,11 @@ void AppendShadow(const ShadowBlob& blob, std::vector<EffectVertex>& out) {
     const Vec3& c = blob.center;
     const float rx = blob.radius.x;
     const float rz = blob.radius.y;
-    Push(out, {c.x - rx, c.y, c.z - rz}, -1, -1, EffectShape::SHADOW, dark);
-    Push(out, {c.x + rx, c.y, c.z - rz}, 1, -1, EffectShape::SHADOW, dark);
-    Push(out, {c.x + rx, c.y, c.z + rz}, 1, 1, EffectShape::SHADOW, dark);
-    Push(out, {c.x - rx, c.y, c.z + rz}, -1, 1, EffectShape::SHADOW, dark);
+    const EffectShape shape = blob.submerged ? EffectShape::SILHOUETTE : EffectShape::SHADOW;
+    Push(out, {c.x - rx, c.y, c.z - rz}, -1, -1, shape, dark);
+    Push(out, {c.x + rx, c.y, c.z - rz}, 1, -1, shape, dark);
+    Push(out, {c.x + rx, c.y, c.z + rz}, 1, 1, shape, dark);
+    Push(out, {c.x - rx, c.y, c.z + rz}, -1, 1, shape, dark);
 }
 
 }  // namespace frontend

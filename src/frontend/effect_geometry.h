@@ -10,8 +10,16 @@
 namespace frontend {
 
 // Shapes the effect fragment shader draws from the whole part of corner.z; its fraction, doubled,
-// is how dark the shape's rim is drawn (0 none).
-enum class EffectShape { SOFT_DISC = 0, RIBBON = 1, SHADOW = 2, SQUARE = 3, STAR = 4 };
+// is how dark the shape's rim is drawn (0 none). A silhouette is a shadow with a firmer border,
+// so the parts of one body under water join into one shape.
+enum class EffectShape {
+    SOFT_DISC = 0,
+    RIBBON = 1,
+    SHADOW = 2,
+    SQUARE = 3,
+    STAR = 4,
+    SILHOUETTE = 5
+};
 
 struct EffectVertex {
     float position[3];  // world
@@ -35,9 +43,10 @@ struct ShadowBlob {
     engine::Vec3 center{0.0f};  // on the receiving surface
     engine::Vec2 radius{0.5f};  // along world x and z
     float opacity = 0.4f;
+    bool submerged = false;  // a body seen through the water above it, not a cast shadow
 };
 
-// A dark ellipse lying flat at the blob's centre.
+// A dark ellipse lying flat at the blob's centre: soft for a shadow, firmer for a silhouette.
 void AppendShadow(const ShadowBlob& blob, std::vector<EffectVertex>& out);
 
 }  // namespace frontend

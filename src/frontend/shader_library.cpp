@@ -514,11 +514,15 @@ void main() {
     } else if (kind < 3.5) {
         edge = max(abs(vCorner.x), abs(vCorner.y));
         shape = 1.0;
-    } else {
+    } else if (kind < 4.5) {
         // Four points: sqrt|x| + sqrt|y| <= 1 is a star whose arms thin to points.
         vec2 a = sqrt(abs(vCorner.xy));
         edge = a.x + a.y;
         shape = 1.0 - smoothstep(0.85, 1.0, edge);
+    } else {
+        // A shadow's ellipse with a short soft border: overlapping ones read as one shape.
+        edge = 0.0;
+        shape = 1.0 - smoothstep(0.7, 1.0, length(vCorner.xy));
     }
     float alpha = vColor.a * shape;
     if (alpha < 0.004) discard;

@@ -144,10 +144,14 @@ AnimationCurve::AnimationCurve(std::string path, CurveProperty property,
             std::vector<Vec4> asVectors;
             for (const Quat& q : rotations_) asVectors.push_back(AsVec4(q));
             rotationTangents_ = AutoTangents(times_, asVectors);
+        } else if (interpolation_ == CurveInterpolation::EASE) {
+            rotationTangents_.assign(rotations_.size(), Vec4(0.0f));
         }
         values_.clear();
     } else if (interpolation_ == CurveInterpolation::SMOOTH) {
         vectorTangents_ = AutoTangents(times_, values_);
+    } else if (interpolation_ == CurveInterpolation::EASE) {
+        vectorTangents_.assign(values_.size(), Vec4(0.0f));
     }
 }
 
@@ -227,8 +231,10 @@ void ReadAnimationClip(const Json& doc, const std::string& jsonPath, AnimationCl
             const std::string name = Text(*interp, Child(path, "interpolation"));
             if (name == "smooth")
                 interpolation = CurveInterpolation::SMOOTH;
+            else if (name == "ease")
+                interpolation = CurveInterpolation::EASE;
             else if (name != "linear")
-                Fail(Child(path, "interpolation"), "expected linear or smooth");
+                Fail(Child(path, "interpolation"), "expected linear, smooth or ease");
         }
 
         for (const AnimationCurve& earlier : clip.curves)

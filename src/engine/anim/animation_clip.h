@@ -28,6 +28,10 @@ enum class CurveProperty {
 enum class CurveInterpolation {
     LINEAR,  // straight between keys (rotations: shortest arc)
     SMOOTH,  // cubic Hermite; inner tangents from the neighbouring keys, flat at the ends
+    // Each segment eases out of its key and into the next (flat tangents at every key): a
+    // value held between two keys stays still and a move never overshoots the key it ends on,
+    // which SMOOTH does next to a hold.
+    EASE,
 };
 
 // The name assets use ("position", "anchoredPosition", "color", ...).

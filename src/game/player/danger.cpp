@@ -32,9 +32,10 @@ void Danger::OnTriggerEnter(const engine::Collider& other) {
     if (swimmer && swimmer->invincible) return;
     GameManager* session = GameManager::Instance();
     if (!session || !session->isGameStarted || session->isGameEnded) return;
-    // Before the finish, which rumbles once more.
+    // Before the finish, which rumbles once more. At the middle of the body or hand that
+    // touched: the swimmer's pivot lies under the water, which would hide the burst.
     if (ParticleManager* effects = ParticleManager::Instance())
-        effects->InstantiateVfx("Hit", other.Position(), HIT_LIFETIME);
+        effects->InstantiateVfx("Hit", other.WorldCenter(), HIT_LIFETIME);
     engine::Platform().vibration.Vibrate(HIT_VIBRATION_MS);
     session->FinishGame(false, obstacleType);
 }

@@ -153,10 +153,11 @@ void MoveTap::PlayDeath() {
     sequence.Kill();
     sequence = {};
 
-    // Under water already: no slump, the corpse bobs at once.
+    // The bubbles rise with their sound, while the death is in view: the lose screen opens a
+    // moment later. Under water already: no slump, the corpse bobs at once.
+    Show(bubbleLoss, true);
     if (dive) {
         DeadFloat();
-        Show(bubbleLoss, true);
     } else {
         const engine::Ref<MoveTap> self = this;
         const engine::Vec3 end = transform->Position() + SLUMP_REACH * transform->Forward() -
@@ -164,9 +165,7 @@ void MoveTap::PlayDeath() {
         engine::tween::Move(transform, end, SLUMP_SECONDS)
             .SetEase(engine::Ease::OUT_SINE)
             .OnComplete([self] {
-                if (!self) return;
-                self->DeadFloat();
-                Show(self->bubbleLoss, true);
+                if (self) self->DeadFloat();
             });
     }
     if (target) target->Disable();

@@ -34,7 +34,8 @@ void Show(const engine::Ref<engine::Button>& button, bool shown) {
 }  // namespace
 
 void UILose::Reflect(engine::TypeBuilder<UILose>& t) {
-    t.Field("retry", &UILose::retry)
+    t.Field("anim", &UILose::anim)
+        .Field("retry", &UILose::retry)
         .Field("revive", &UILose::revive)
         .Field("stageProgression", &UILose::stageProgression)
         .Field("dieReasonText", &UILose::dieReasonText)
@@ -46,9 +47,14 @@ void UILose::Reflect(engine::TypeBuilder<UILose>& t) {
 }
 
 void UILose::Awake() {
+    if (!anim) anim = gameObject->GetComponent<engine::Animator>();
     for (const engine::Ref<engine::Button>& button : retry)
         if (button) button->onClick.AddListener([this] { Retry(); });
     if (revive) revive->onClick.AddListener([this] { Revive(); });
+}
+
+void UILose::OnEnable() {
+    if (anim && anim->Controller()) anim->Play(OPEN_STATE);
 }
 
 void UILose::DieReason(OBSTACLE obs) {

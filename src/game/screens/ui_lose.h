@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/anim/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/type_registry.h"
@@ -14,6 +15,8 @@
 class UILose : public engine::Component {
     TL_COMPONENT(UILose)
 public:
+    // Taken from the screen's object when not set.
+    engine::Ref<engine::Animator> anim;
     // Both return to the menu; [0] is hidden while the revive offer shows.
     std::array<engine::Ref<engine::Button>, 2> retry;
     engine::Ref<engine::Button> revive;
@@ -29,6 +32,11 @@ public:
     Enums::OBSTACLE obstacle = Enums::OBSTACLE::NONE;
 
     void Awake() override;
+    // Each time the screen shows it opens again: the world stays clear for a beat, so the
+    // death (the hit, the slump) plays in view, and then the dim and the panel come in. The
+    // panel waits below the screen meanwhile, so a tap meant for the swimmer presses nothing.
+    void OnEnable() override;
+    static constexpr const char* OPEN_STATE = "OpenLose";
 
     // The picture and message for what killed the swimmer; called just before the screen opens.
     void DieReason(Enums::OBSTACLE obs);

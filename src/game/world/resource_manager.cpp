@@ -30,6 +30,7 @@ using Enums::ZONE;
 
 namespace {
 
+// For a weather the scene gives no density of its own.
 constexpr float FOG_DENSITY = 0.02f;
 
 // The session only cycles the first three weathers, whose light is in Const. These two follow
@@ -98,7 +99,8 @@ void ResourceManager::Reflect(engine::TypeBuilder<ResourceManager>& t) {
         .Field("weather", &ResourceManager::weather)
         .Field("environment_6People", &ResourceManager::environment_6People)
         .Field("environment_6PeopleData", &ResourceManager::environment_6PeopleData)
-        .Field("fogColors", &ResourceManager::fogColors);
+        .Field("fogColors", &ResourceManager::fogColors)
+        .Field("fogDensities", &ResourceManager::fogDensities);
 }
 
 void ResourceManager::Start() { gameObject->SetName("ResourceManager"); }
@@ -343,7 +345,9 @@ void ResourceManager::ChangeWeather(WEATHER w) {
         settings.skybox = this->weather[slot];
         if (slot < static_cast<int>(fogColors.size())) settings.fogColor = fogColors[slot];
     }
-    settings.fogDensity = FOG_DENSITY;
+    settings.fog = true;
+    settings.fogDensity =
+        known && slot < static_cast<int>(fogDensities.size()) ? fogDensities[slot] : FOG_DENSITY;
     // No weather (NONE or a value past FOG) leaves the light as it is.
     if (!known || !mainLight) return;
     const int lit = static_cast<int>(Const::LIGHT_COLOR.size());

@@ -72,6 +72,9 @@ public:
     DiffVariantGrid<engine::Ref<Environment>> environment_6PeopleData;
     // Fog colour per weather - 1; set in the scene. A weather past its end keeps the fog colour.
     std::vector<engine::Color> fogColors;
+    // Fog density per weather - 1 (exponential squared, per world unit); set in the scene. A
+    // weather past its end, or none, takes the one density that serves every weather otherwise.
+    std::vector<float> fogDensities;
 
     // Boot step: Init, then confetti, rivals, characters, skies and water, one load at a time.
     engine::Routine Preload();
@@ -106,7 +109,8 @@ public:
     engine::GameObject* SpawnWater(Enums::ZONE zone, int index);
     void DespawnWater();
 
-    // Sky, fog colour and density, and the main light of a weather.
+    // Sky, fog (switched on, with the weather's colour and density) and the main light of a
+    // weather.
     void ChangeWeather(Enums::WEATHER weather);
 
     void SpawnConfetti(const engine::Vec3& vec);

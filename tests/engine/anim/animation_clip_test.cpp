@@ -1,5 +1,5 @@
-// Curve sampling: linear and smooth keys, rotations along the short arc, clamping at the ends;
-// UI properties read at their own widths.
+// Curve sampling: linear, smooth and eased keys, rotations along the short arc, clamping at the
+// ends; UI properties read at their own widths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +88,48 @@ TEST(AnimationCurve, SmoothEasesAndPassesThroughKeys) {
     const AnimationCurve turn("Head", CurveProperty::ROTATION, CurveInterpolation::SMOOTH, {0, 1},
                               {{0, 350, 0}, {0, 10, 0}});
     EXPECT_LT(AngleBetween(turn.SampleRotation(0.5f), Quat(1, 0, 0, 0)), 0.01f);
+}
+
+TEST(AnimationCurve, EaseHoldsStillBetweenEqualKeysWhereSmoothOvershoots) {
+    // A turn out, held, and back: the head of a breath.
+    engine::AnimationClip clip;
+    std::string error;
+    ASSERT_TRUE(engine::ParseAnimationClip(Json::parse(R"({"length": 3, "curves": [
+      {"path": "Head", "property": "position", "interpolation": "ease",
+       "keys": [[0, [0, 0, 0]], [1, [10, 0, 0]], [2, [10, 0, 0]], [3, [0, 0, 0]]]},
+      {"path": "Head", "property": "rotation", "interpolation": "ease",
+       "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]], [2, [0, 90, 0]], [3, [0, 0, 0]]]}
+    ]})"),
+                                           "", clip, error))
+        << error;
+    ASSERT_EQ(clip.curves.size(), 2u);
+    const AnimationCurve& eased = clip.curves[0];
+    const AnimationCurve& turn = clip.curves[1];
+    EXPECT_EQ(eased.Interpolation(), CurveInterpolation::EASE);
+    const AnimationCurve smooth("Head", CurveProperty::POSITION, CurveInterpolation::SMOOTH,
+                                {0, 1, 2, 3}, {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}});
+    EXPECT_GT(smooth.SampleVector(1.5f).x, 11.0f);  // the fault EASE is for
+
+    EXPECT_NEAR(eased.SampleVector(0.25f).x, 1.5625f, 1e-4f);  // 3s² - 2s³ at s = 1/4
+    for (int i = 0; i <= 30; ++i) {
+        const float t = 0.1f * static_cast<float>(i);
+        SCOPED_TRACE(t);
+        const float x = eased.SampleVector(t).x;
+        EXPECT_GE(x, 0.0f);
+        EXPECT_LE(x, 10.0f);
+        const float turned = AngleBetween(turn.SampleRotation(t), Quat(1, 0, 0, 0));
+        EXPECT_LE(turned, 90.01f);
+        if (t >= 1.0f && t <= 2.0f) {
+            EXPECT_FLOAT_EQ(x, 10.0f);
+            EXPECT_NEAR(turned, 90.0f, 0.01f);
+        }
+    }
+
+    EXPECT_FALSE(engine::ParseAnimationClip(
+        Json::parse(R"({"length": 1, "curves": [{"path": "", "property": "alpha",
+          "interpolation": "bouncy", "keys": [[0, 0]]}]})"),
+        "", clip, error));
+    EXPECT_NE(error.find("expected linear, smooth or ease"), std::string::npos) << error;
 }
 
 TEST(AnimationCurve, UiPropertiesReadAtTheirWidthsAndColoursDefaultToOpaque) {

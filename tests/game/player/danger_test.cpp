@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,19 @@ TEST_F(DangerTest, EveryCourseHazardEndsTheRunWithItsKindAfterItsHitAndRumble) {
         EXPECT_EQ(game.stages->CurrentStage(), 2);  // a loss advances nothing
         // The hazard's own rumble, then the session's.
         EXPECT_EQ(Vibrations(), (std::vector<int>{300, 300}));
-        // Where the body touched, give or take the first step of its death slump.
-        const Vec3 touched = Where();
+        // At the middle of the body or the hand that touched, not at the swimmer's pivot under
+        // the water, give or take the first step of its death slump.
+        std::vector<Vec3> touched;
+        for (const engine::Collider* part : swimmer->GetComponentsInChildren<engine::Collider>())
+            touched.push_back(part->WorldCenter());
         world.Steps(2);
         const engine::GameObject* hit = Effect("Hit");
         ASSERT_NE(hit, nullptr);
-        EXPECT_LT(glm::distance(hit->transform.Position(), touched), 0.05f);
+        float nearest = 1e9f;
+        for (const Vec3& part : touched)
+            nearest = std::min(nearest, glm::distance(hit->transform.Position(), part));
+        EXPECT_LT(nearest, 0.05f);
+        EXPECT_GT(glm::distance(hit->transform.Position(), Where()), 0.3f);
         EXPECT_EQ(game.ui->currState, Enums::UISTATE::LOSE);
 
         // Swimming on through it after the end changes nothing.

@@ -197,13 +197,13 @@ TEST_F(RunLifecycleTest, HazardSlumpsTheSwimmerThenTheCorpseBobsInBubbles) {
     EXPECT_EQ(capture.Count("Kill-D"), 1);
     EXPECT_FALSE(target->gameObject->ActiveSelf());
     EXPECT_FALSE(speedLines->ActiveSelf());
-    EXPECT_FALSE(Shown("BubbleLoss"));  // not before the slump ends
+    EXPECT_TRUE(Shown("BubbleLoss"));  // with their sound
     world.Steps(5);
     EXPECT_EQ(Anim().CurrentStateName(), "Lose");
 
-    // 0.15 forward and 0.25 down over a second; at its end the bubbles and the bobbing.
+    // 0.15 forward and 0.25 down over a second; at its end the bobbing.
     int frames = 5;
-    for (; frames < 40 && !Shown("BubbleLoss"); ++frames) world.Step();
+    for (; frames < 40 && Where().y > -1.25f + 1e-4f; ++frames) world.Step();
     EXPECT_GE(frames, 29);
     EXPECT_LE(frames, 31);
     EXPECT_NEAR(Where().x, at.x - 0.15f, 1e-4f);

@@ -305,31 +305,45 @@ TEST_F(WorldTest, WaterFollowsTheZoneAndTheStagesOwnDifficultyOneSurfaceAtATime)
 TEST_F(WorldTest, ChangeWeatherSetsSkyFogAndLight) {
     Boot();
     engine::RenderSettings& settings = world.renderSettings;
+    // As a scene sets them: each weather its own haze.
+    rm->fogDensities = {0.006f, 0.008f, 0.014f, 0.016f, 0.024f};
     struct Case {
         WEATHER weather;
         engine::Color light;
         engine::Vec3 angles;
+        float fogDensity;
     } cases[] = {
         {WEATHER::SUNNY,
          engine::Color::FromBytes(255, 244, 214, 255),
-         {71.827f, -139.333f, -118.756f}},
+         {71.827f, -139.333f, -118.756f},
+         0.006f},
         {WEATHER::EVENING,
          engine::Color::FromBytes(254, 180, 123, 255),
-         {36.363f, -192.746f, -194.131f}},
+         {36.363f, -192.746f, -194.131f},
+         0.008f},
         {WEATHER::NIGHT,
          engine::Color::FromBytes(0, 51, 103, 255),
-         {68.886f, -224.813f, -207.367f}},
-        {WEATHER::RAIN, engine::Color::FromBytes(150, 158, 168, 255), {45.0f, 180.0f, 0.0f}},
-        {WEATHER::FOG, engine::Color::FromBytes(214, 216, 210, 255), {30.0f, -166.6f, 0.0f}},
+         {68.886f, -224.813f, -207.367f},
+         0.014f},
+        {WEATHER::RAIN,
+         engine::Color::FromBytes(150, 158, 168, 255),
+         {45.0f, 180.0f, 0.0f},
+         0.016f},
+        {WEATHER::FOG,
+         engine::Color::FromBytes(214, 216, 210, 255),
+         {30.0f, -166.6f, 0.0f},
+         0.024f},
     };
     for (const Case& c : cases) {
         const int slot = static_cast<int>(c.weather) - 1;
+        settings.fog = false;
         settings.fogDensity = 0.5f;
         rm->ChangeWeather(c.weather);
         EXPECT_EQ(settings.skybox.Path(), rm->weather[slot].Path()) << slot;
         EXPECT_EQ(settings.skybox.Assigned(), rm->weather[slot].Assigned()) << slot;
+        EXPECT_TRUE(settings.fog) << slot;
         EXPECT_EQ(settings.fogColor, rm->fogColors[slot]) << slot;
-        EXPECT_FLOAT_EQ(settings.fogDensity, 0.02f);
+        EXPECT_FLOAT_EQ(settings.fogDensity, c.fogDensity) << slot;
         EXPECT_EQ(game.light->color, c.light) << slot;
         EXPECT_TRUE(
             SameRotation(game.light->transform->LocalRotation(), engine::EulerToQuat(c.angles)))
@@ -340,7 +354,8 @@ TEST_F(WorldTest, ChangeWeatherSetsSkyFogAndLight) {
     EXPECT_TRUE(settings.skybox.Path().empty());
     EXPECT_FALSE(settings.skybox.Assigned());
 
-    // No weather: only the density; a weather past the scene's fog colours keeps the colour.
+    // No weather: only the density, the one that serves every weather the scene gives none;
+    // a weather past the scene's fog colours keeps the colour, past its densities takes that one.
     rm->ChangeWeather(WEATHER::EVENING);
     settings.fogDensity = 0.5f;
     rm->ChangeWeather(WEATHER::NONE);
@@ -348,8 +363,10 @@ TEST_F(WorldTest, ChangeWeatherSetsSkyFogAndLight) {
     EXPECT_FLOAT_EQ(settings.fogDensity, 0.02f);
     EXPECT_EQ(game.light->color, engine::Color::FromBytes(254, 180, 123, 255));
     rm->fogColors.resize(2);
+    rm->fogDensities.resize(2);
     rm->ChangeWeather(WEATHER::NIGHT);
     EXPECT_EQ(settings.fogColor, rm->fogColors[1]);
+    EXPECT_FLOAT_EQ(settings.fogDensity, 0.02f);
     EXPECT_EQ(settings.skybox.Path(), "Skybox/SkyBoxNight");
 }
 
