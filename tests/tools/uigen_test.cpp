@@ -26,7 +26,7 @@ const std::set<std::string> HAND_AUTHORED = {
     "Prefabs/UI/Pause.json",      "Prefabs/UI/Win.json",          "Sprites/UI/AdButton.json",
     "Sprites/UI/AdButtonBonus.json", "Sprites/UI/Bar.json",       "Sprites/UI/Button.json",
     "Sprites/UI/Panel.json",      "Sprites/UI/Pill.json",         "Animations/UI/MainMenu.json",
-    "Animations/UI/Pause.json"};
+    "Animations/UI/Pause.json",   "Animations/UI/Lose.json"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
