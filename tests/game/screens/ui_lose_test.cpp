@@ -1,9 +1,12 @@
 // The lose screen: the death picture and message per obstacle, how far the swimmer got, the
-// one revive offer per run, and retry held back for the screen's first seconds.
+// one revive offer per run, retry held back for the screen's first seconds, and its opening
+// after the death's beat.
 #include "game/screens/ui_lose.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_layout.h"
 #include "game/world/resource_manager.h"
 #include "screen_scenario.h"
 
@@ -82,6 +85,36 @@ TEST_F(LoseScenario, TheReviveOfferIsMadeOncePerRunAndNeverForALostRace) {
     Lose(OBSTACLE::RACE);
     EXPECT_FALSE(OfferShown());
     EXPECT_TRUE(FirstRetryShown());
+}
+
+// The death plays in view before the screen covers it: for a beat the screen draws nothing and
+// its buttons wait below the canvas, out of reach of a tap meant for the swimmer; then it opens.
+// The death after a revive waits the same.
+TEST_F(LoseScenario, TheScreenOpensAfterABeatWithItsButtonsOutOfReach) {
+    const auto* group = ui->lose->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    const auto rectOf = [&](const char* path) {
+        const engine::GameObject* object = world.scene.Find(std::string("Canvas/") + path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->GetComponent<engine::RectLayout>()->Rect() : engine::UiRect{};
+    };
+    StartRun();
+    for (int death = 1; death <= 2; ++death) {
+        SCOPED_TRACE(death);
+        Lose(OBSTACLE::BUOY);
+        RunSeconds(0.8);
+        EXPECT_LT(group->alpha, 0.01f);
+        for (const char* button : {"Lose/Panel/Retry1", "Lose/Panel/AdsReady/Revive"}) {
+            const engine::UiRect r = rectOf(button);
+            EXPECT_LT(r.y + r.height, 0.0f) << button;
+        }
+        RunSeconds(0.8);
+        EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+        const engine::UiRect retry = rectOf("Lose/Panel/Retry1");
+        EXPECT_GT(retry.y, 200.0f) << "above the banner's strip";
+        ui->uiLose->ReviveEarned();
+        ASSERT_TRUE(RunUntilState(UISTATE::INGAME));
+    }
 }
 
 // A rewarded advert watched to the end puts the swimmer back into its run; one closed early
