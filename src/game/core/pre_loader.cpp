@@ -59,6 +59,13 @@ engine::Routine PreLoader::LoadRaw(
     if (act) act(std::move(source));
 }
 
+engine::Routine PreLoader::Find(std::string path, std::function<void(bool)> act) {
+    const bool found = engine::Assets().HasFile(path, ".json");
+    co_await engine::NextPhysicsStep();
+    if (!found) WarnMissing(path);
+    if (act) act(found);
+}
+
 engine::Routine PreLoader::LoadAudio(
     std::string path, std::function<void(std::shared_ptr<const engine::SoundClip>)> act) {
     auto clip = engine::Assets().Load<engine::SoundClip>(path);

@@ -32,6 +32,9 @@ public:
     // The template itself, not copied.
     static engine::Routine LoadRaw(
         std::string path, std::function<void(std::shared_ptr<const engine::Template>)> act);
+    // Whether a template file is at the path, without reading it (for a template read later,
+    // when it is needed); the same step and warning as the loads.
+    static engine::Routine Find(std::string path, std::function<void(bool)> act);
     static engine::Routine LoadAudio(
         std::string path, std::function<void(std::shared_ptr<const engine::SoundClip>)> act);
 
