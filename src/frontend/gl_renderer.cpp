@@ -523,7 +523,9 @@ void GlRenderer::DrawTransparent() {
             case Run::Kind::GLYPH: {
                 glDisable(GL_CULL_FACE);
                 SetBlend(engine::BlendMode::ALPHA);
-                if (!Use(ProgramKind::GLYPH)) break;
+                ShaderProgram* program = Use(ProgramKind::GLYPH);
+                if (!program) break;
+                program->Set("uAtlasScale", glyphTexture_->VScale());
                 glyphTexture_->Bind();
                 Timed([&] { glyphs_->DrawQuads(run.first, run.count); });
                 ++stats_.drawCalls;
