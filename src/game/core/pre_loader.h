@@ -1,6 +1,7 @@
 // The one way the game brings authored content into the scene: load a template or a sound
 // clip by path, wait one physics step (so a long boot spreads over frames), make the copy
-// where asked and hand the result to a callback. A path that names nothing is not an error:
+// where asked and hand the result to a callback. A template loaded for a copy is read for it
+// and not kept; one loaded raw stays in the asset cache. A path that names nothing is not an error:
 // the callback gets null and a warning is logged.
 #pragma once
 

@@ -142,6 +142,25 @@ TEST_F(PreLoaderTest, RawTemplateAndClipLoad) {
     EXPECT_EQ(world.scene.Find("Crate"), nullptr);  // a raw load copies nothing
 }
 
+// A copy's template is read for it and let go; a raw load is what the cache keeps.
+TEST_F(PreLoaderTest, ACopyLeavesItsTemplateOutOfTheCacheARawLoadKeepsIt) {
+    StepsUntilDone([&](Done& done) {
+        return PreLoader::Load("Prefabs/Crate", [&](engine::GameObject*) { done(); });
+    });
+    ASSERT_NE(world.scene.Find("Crate"), nullptr);
+    const auto unkept = [] {
+        return engine::Assets().LoadUnkept<engine::Template>("Prefabs/Crate");
+    };
+    EXPECT_NE(unkept(), unkept());
+
+    std::shared_ptr<const engine::Template> raw;
+    StepsUntilDone([&](Done& done) {
+        return PreLoader::LoadRaw("Prefabs/Crate", [&](auto t) { raw = t, done(); });
+    });
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(unkept(), raw);
+}
+
 // A template looked up, not read: the same step as a load and the same warning when missing.
 TEST_F(PreLoaderTest, FindTellsWhetherATemplateIsThereInOneStep) {
     struct Case {
