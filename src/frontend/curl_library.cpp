@@ -1,9 +1,10 @@
-// dlopen of the installed libcurl by its soname, its calls looked up once.
+// The installed libcurl by its soname, its calls looked up once.
 #include "frontend/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+#include <optional>
+
+#include "frontend/runtime_library.h"
 
 namespace frontend {
 
@@ -17,35 +18,23 @@ struct Opened {
     std::string why;
 };
 
-template <class Function>
-bool Find(void* handle, const char* name, Function& out) {
-    out = reinterpret_cast<Function>(dlsym(handle, name));
-    return out != nullptr;
-}
-
 Opened Open() {
     Opened opened;
-    void* handle = dlopen(SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* error = dlerror();
-        opened.why =
-            std::string(SONAME) + " cannot be opened" + (error ? std::string(": ") + error : "");
-        return opened;
-    }
+    const std::optional<RuntimeLibrary> curl = RuntimeLibrary::Open(SONAME, opened.why);
+    if (!curl) return opened;
     CurlLibrary& l = opened.library;
     CURLcode (*globalInit)(long) = nullptr;
-    const bool found = Find(handle, "curl_global_init", globalInit) &&
-                       Find(handle, "curl_easy_init", l.easyInit) &&
-                       Find(handle, "curl_easy_setopt", l.easySetopt) &&
-                       Find(handle, "curl_easy_perform", l.easyPerform) &&
-                       Find(handle, "curl_easy_getinfo", l.easyGetinfo) &&
-                       Find(handle, "curl_easy_cleanup", l.easyCleanup) &&
-                       Find(handle, "curl_easy_strerror", l.easyStrerror);
+    const bool found = curl->Find("curl_global_init", globalInit) &&
+                       curl->Find("curl_easy_init", l.easyInit) &&
+                       curl->Find("curl_easy_setopt", l.easySetopt) &&
+                       curl->Find("curl_easy_perform", l.easyPerform) &&
+                       curl->Find("curl_easy_getinfo", l.easyGetinfo) &&
+                       curl->Find("curl_easy_cleanup", l.easyCleanup) &&
+                       curl->Find("curl_easy_strerror", l.easyStrerror);
     if (!found) {
         opened.why = std::string(SONAME) + " lacks the calls of libcurl 7";
         return opened;
     }
-    // Left open for the process: transfers may run until its end.
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         opened.why = "libcurl does not start";
         return opened;
