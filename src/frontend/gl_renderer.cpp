@@ -523,9 +523,7 @@ void GlRenderer::DrawTransparent() {
             case Run::Kind::GLYPH: {
                 glDisable(GL_CULL_FACE);
                 SetBlend(engine::BlendMode::ALPHA);
-                ShaderProgram* program = Use(ProgramKind::GLYPH);
-                if (!program) break;
-                program->Set("uAtlasScale", glyphTexture_->VScale());
+                if (!Use(ProgramKind::GLYPH)) break;
                 glyphTexture_->Bind();
                 Timed([&] { glyphs_->DrawQuads(run.first, run.count); });
                 ++stats_.drawCalls;

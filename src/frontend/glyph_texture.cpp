@@ -19,10 +19,10 @@ GlyphTexture::~GlyphTexture() { glDeleteTextures(1, &texture_); }
 void GlyphTexture::Sync(TextAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (rows_ != atlas.Rows()) {
-        rows_ = atlas.Rows();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, TextAtlas::SIZE, rows_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.Pixels().data());
+    if (!allocated_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, TextAtlas::SIZE, TextAtlas::SIZE, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
+        allocated_ = true;
         atlas.TakeDirtyRows();
         return;
     }
@@ -31,10 +31,6 @@ void GlyphTexture::Sync(TextAtlas& atlas) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, TextAtlas::SIZE, last - first, GL_RED,
                         GL_UNSIGNED_BYTE,
                         atlas.Pixels().data() + static_cast<size_t>(first) * TextAtlas::SIZE);
-}
-
-float GlyphTexture::VScale() const {
-    return rows_ > 0 ? static_cast<float>(TextAtlas::SIZE) / static_cast<float>(rows_) : 1.0f;
 }
 
 void GlyphTexture::Bind() const {

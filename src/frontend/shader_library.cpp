@@ -551,10 +551,9 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uAtlas;
-uniform float uAtlasScale;  // v as a fraction of the full atlas to v in the rows the texture holds
 
 void main() {
-    float d = texture(uAtlas, vec2(vUv.x, vUv.y * uAtlasScale)).r;
+    float d = texture(uAtlas, vUv).r;
     float w = max(fwidth(d) * 0.7, 1e-3);
     float alpha = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
     if (alpha < 0.004) discard;
@@ -666,7 +665,6 @@ in vec2 vPicture;
 layout(location = 0) out vec4 fragColor;
 
 uniform sampler2D uAtlas;
-uniform float uAtlasScale;   // v as a fraction of the full atlas to v in the rows the texture holds
 uniform sampler2D uPicture;  // rows top first, so v runs downwards
 
 // Rect coordinate to sprite coordinate along one axis: borders keep their size, the middle
@@ -712,7 +710,7 @@ void main() {
     vec4 paint = vColor;
     if (kind > 3.5) {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
-        float d = texture(uAtlas, vec2(vLocal.x, vLocal.y * uAtlasScale)).r;
+        float d = texture(uAtlas, vLocal).r;
         float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
         if (vShape.y > 0.0) {
             // An outline: vShape.y further out along the field, in the border's colour.

@@ -59,7 +59,7 @@ std::unique_ptr<TextAtlas> TextAtlas::Open(const std::filesystem::path& regular,
     atlas->ascender_ = face->ascender / em;
     atlas->descender_ = -face->descender / em;
     atlas->lineHeight_ = face->height / em;
-    atlas->pixels_.assign(static_cast<size_t>(SIZE) * atlas->rows_, 0);
+    atlas->pixels_.assign(static_cast<size_t>(SIZE) * SIZE, 0);
     return atlas;
 }
 
@@ -125,10 +125,6 @@ bool TextAtlas::Place(int width, int height, int& x, int& y) {
     }
     x = shelfX_ + PADDING;
     y = shelfY_ + PADDING;
-    // An empty row stays below every glyph inside the rows held, as in the full square, so a
-    // glyph's filtered edge reads the same texels whatever the rows held.
-    while (rows_ < SIZE && y + height >= rows_) rows_ *= 2;
-    pixels_.resize(static_cast<size_t>(SIZE) * rows_, 0);
     shelfX_ += width + PADDING;
     shelfHeight_ = std::max(shelfHeight_, height);
     return true;

@@ -1,8 +1,5 @@
 // Glyphs of the UI font rendered by FreeType as signed-distance fields into one texture-sized
 // bitmap, so text of any size draws sharp from a single atlas. Glyphs are added on first use.
-// The atlas is SIZE pixels square as its glyphs' texture coordinates see it, but holds only the
-// rows its glyphs reach so far (the game's few dozen characters take a tenth of it), doubling
-// when a glyph needs more.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +27,7 @@ struct GlyphInfo {
 
 class TextAtlas {
 public:
-    static constexpr int SIZE = 1024;       // pixels along each side
-    static constexpr int FIRST_ROWS = 128;  // rows held before the first glyph needs more
+    static constexpr int SIZE = 1024;  // pixels along each side
     static constexpr int PIXELS_PER_EM = 40;
     static constexpr int SPREAD = 6;  // pixels of distance field around each outline
 
@@ -50,11 +46,7 @@ public:
     float Descender() const { return descender_; }  // below the baseline, positive
     bool HasBold() const { return faces_[1] != nullptr; }
 
-    // Rows held: FIRST_ROWS doubled as often as the glyphs needed, at most SIZE. The rows below
-    // them are empty.
-    int Rows() const { return rows_; }
-    // One byte per pixel, SIZE per row, Rows() rows, row 0 first; a glyph's top row has the
-    // smaller row number.
+    // One byte per pixel, row 0 first; a glyph's top row has the smaller row number.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     // Rows [first, last) written since the last call; first == last when nothing changed.
     std::pair<int, int> TakeDirtyRows();
@@ -72,7 +64,6 @@ private:
     float descender_ = 0.25f;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
     std::vector<uint8_t> pixels_;
-    int rows_ = FIRST_ROWS;
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;

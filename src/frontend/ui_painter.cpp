@@ -45,7 +45,6 @@ int UiPainter::Draw(const engine::Screen& screen, const GlyphTexture* glyphs) {
     program_.Use();
     program_.Set("uScreen",
                  engine::Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
-    program_.Set("uAtlasScale", glyphs ? glyphs->VScale() : 1.0f);
     if (glyphs) glyphs->Bind();
     int draws = 0;
     for (const UiPictureRun& run : runs_) {

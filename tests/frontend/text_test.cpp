@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -87,30 +86,6 @@ TEST_F(AtlasTest, GlyphsAreDistanceFieldsInsideTheirOutline) {
     EXPECT_EQ(first, last);
 }
 
-// The atlas holds only the rows its glyphs reach, doubling as more are needed; what a glyph
-// already drawn reads (its coordinates in the full square, its pixels) never moves, and an empty
-// row stays below every glyph inside the rows held, as it does in the full square.
-TEST_F(AtlasTest, HoldsOnlyTheRowsItsGlyphsReachAndGrowsWithoutMovingThem) {
-    EXPECT_EQ(atlas->Rows(), TextAtlas::FIRST_ROWS);
-    const GlyphInfo first = atlas->Glyph(U'l', false);
-    const float inside = Sample(first, 0.5f, 0.5f);
-    std::vector<GlyphInfo> all;
-    for (const bool bold : {false, true})
-        for (char32_t c = U'!'; c <= U'~'; ++c) all.push_back(atlas->Glyph(c, bold));
-    EXPECT_GT(atlas->Rows(), TextAtlas::FIRST_ROWS);
-    EXPECT_LE(atlas->Rows(), TextAtlas::SIZE);
-    EXPECT_EQ(atlas->Rows() & (atlas->Rows() - 1), 0) << atlas->Rows();  // a power of two
-    EXPECT_EQ(atlas->Pixels().size(), static_cast<size_t>(TextAtlas::SIZE) * atlas->Rows());
-    const GlyphInfo& again = atlas->Glyph(U'l', false);
-    EXPECT_EQ(again.uvLowerLeft, first.uvLowerLeft);
-    EXPECT_EQ(again.uvUpperRight, first.uvUpperRight);
-    EXPECT_EQ(Sample(again, 0.5f, 0.5f), inside);
-    for (const GlyphInfo& g : all) {
-        if (!g.visible) continue;
-        EXPECT_LT(g.uvLowerLeft.y * TextAtlas::SIZE, atlas->Rows());
-    }
-}
-
 TEST_F(AtlasTest, LayoutBreaksLinesAndAlignsThem) {
     TextStyle style;
     style.size = 10.0f;
@@ -162,7 +137,7 @@ TEST_F(AtlasTest, AnOutlineReachesTheGlyphsWithItsColourAndAWidthTheFieldCanDraw
     };
 
     const std::vector<UiVertex> plain = build();
-    ASSERT_EQ(plain.size(), 8u);         // a quad for each letter
+    ASSERT_EQ(plain.size(), 8u);  // a quad for each letter
     EXPECT_EQ(plain[0].shape[1], 0.0f);  // no outline: the shader draws the letters only
 
     text->outlineColor = {0.1f, 0.2f, 0.3f, 1.0f};
