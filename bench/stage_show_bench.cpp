@@ -1,8 +1,8 @@
 // Showing stages in their environments (goals: warm show under 1 ms; a stage's first show and an
-// environment's first load each under 8 ms), loading the 90 stage templates (under 100 ms of
-// work) and one world frame of a race with a stage shown (under 20 us). The timed operations
-// count every frame they span, from their start to the end of their routine. The stages and
-// environments are the shipped ones.
+// environment's first load each under 8 ms), looking up the 90 stage templates at boot (under
+// 100 ms of work) and one world frame of a race with a stage shown (under 20 us). The timed
+// operations count every frame they span, from their start to the end of their routine. The stages
+// and environments are the shipped ones.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,7 +103,8 @@ void BM_ShowStageWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowStageWarm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A stage never made before (its copy, its content gathering and its show); its environment
+// A stage never made before (its template read, its copy, its content gathering and its show);
+// its environment
 // is warm and the next two stages are prepared, as the background preparation leaves them.
 void BM_FirstShowOfAStage(benchmark::State& state) {
     bench::FreshGame fresh;
@@ -150,7 +151,8 @@ void BM_FirstLoadOfAnEnvironment(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLoadOfAnEnvironment)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// From the files, one physics step each as at boot: the work of the ~55 frames it spans.
+// In the folders, one physics step each as at boot: the work of the ~55 frames it spans. The
+// templates themselves are read when their stages are first shown.
 void BM_LoadAllStageTemplates(benchmark::State& state) {
     bench::FreshGame fresh;
     engine::World world;
@@ -158,13 +160,13 @@ void BM_LoadAllStageTemplates(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // The boot loads into empty slots: freeing the last round's templates is not its work.
-        stages->_rawStage.assign(Const::MAX_STAGE, nullptr);
+        stages->_rawStage.assign(Const::MAX_STAGE, false);
         engine::Assets().ClearCache();
         state.ResumeTiming();
         state.SetIterationTime(Run(world, *stages, stages->_LoadRawStage()));
     }
     int loaded = 0;
-    for (const auto& raw : stages->_rawStage) loaded += raw ? 1 : 0;
+    for (const bool found : stages->_rawStage) loaded += found ? 1 : 0;
     state.counters["templates"] = loaded;
 }
 BENCHMARK(BM_LoadAllStageTemplates)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
 // libcurl behind the engine's HTTP service.
 #include "frontend/curl_http_fetcher.h"
 
-#include <curl/curl.h>
-
 #include <cmath>
 #include <mutex>
+
+#include "frontend/curl_library.h"
 
 namespace frontend {
 namespace {
@@ -31,18 +31,18 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Sink*>(user)->cancel->load() ? 1 : 0;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 engine::HttpResponse CurlGet(const std::string& url, const engine::HttpLimits& limits,
                              const std::atomic<bool>& cancel) {
-    GlobalInit();
     engine::HttpResponse response;
-    CURL* curl = curl_easy_init();
+    std::string why;
+    const CurlLibrary* lib = OpenCurl(why);
+    if (!lib) {
+        response.error = why;
+        return response;
+    }
+    CURL* curl = lib->easyInit();
     if (!curl) {
         response.error = "cannot start a transfer";
         return response;
@@ -50,40 +50,38 @@ engine::HttpResponse CurlGet(const std::string& url, const engine::HttpLimits& l
     Sink sink;
     sink.maxBytes = limits.maxBodyBytes;
     sink.cancel = &cancel;
-    const long timeoutMs =
-        std::isfinite(limits.timeoutSeconds) && limits.timeoutSeconds > 0.0
-            ? static_cast<long>(std::ceil(limits.timeoutSeconds * 1000.0))
-            : 10000L;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+    const long timeoutMs = std::isfinite(limits.timeoutSeconds) && limits.timeoutSeconds > 0.0
+                               ? static_cast<long>(std::ceil(limits.timeoutSeconds * 1000.0))
+                               : 10000L;
+    lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
     // The defaults already verify; said here so no later edit loses it quietly.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // Worker threads: no signals for name resolution timeouts.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tideline");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &sink);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "Tideline");
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib->easyCleanup(curl);
 
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "body over " + std::to_string(limits.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         // curl's own text names the fault (timeout, certificate, protocol) without the address.
-        response.error = curl_easy_strerror(code);
+        response.error = lib->easyStrerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {
@@ -93,7 +91,7 @@ engine::HttpResponse CurlGet(const std::string& url, const engine::HttpLimits& l
     return response;
 }
 
-CurlHttpFetcher::CurlHttpFetcher() { GlobalInit(); }
+CurlHttpFetcher::CurlHttpFetcher() = default;
 
 CurlHttpFetcher::~CurlHttpFetcher() {
     cancelled_ = true;

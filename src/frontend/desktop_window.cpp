@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 
 #include "engine/platform/log.h"
@@ -41,6 +42,14 @@ std::unique_ptr<TextAtlas> OpenUiFont() {
     return atlas;
 }
 
+// The silent backend stays when there is no sound device.
+void OpenSound(engine::World& world) {
+    if (auto audio = OpenAlBackend::Open())
+        world.audio.SetBackend(std::move(audio));
+    else
+        engine::log::Info("No audio device; the game runs without sound");
+}
+
 // Restores the recording vibration backend when the controllers it drives go away.
 struct RumbleScope {
     explicit RumbleScope(const GameControllers& controllers) {
@@ -52,6 +61,9 @@ struct RumbleScope {
 }  // namespace
 
 int RunDesktopWindow(const WindowOptions& options) {
+    // Finding the font (fontconfig reads its caches) needs no window: it runs while the window
+    // and its context open, which is most of the wait for the first picture.
+    std::future<std::unique_ptr<TextAtlas>> font = std::async(std::launch::async, OpenUiFont);
     int code = 0;
     auto window = SdlWindow::Open(options.title, options.width, options.height, code);
     if (!window) {
@@ -59,7 +71,7 @@ int RunDesktopWindow(const WindowOptions& options) {
         return code;
     }
     std::string error;
-    auto renderer = GlRenderer::Create(window->Dialect(), OpenUiFont(), error);
+    auto renderer = GlRenderer::Create(window->Dialect(), font.get(), error);
     if (!renderer) {
         engine::log::Error("The renderer cannot start: " + error);
         window.reset();
@@ -74,14 +86,17 @@ int RunDesktopWindow(const WindowOptions& options) {
         RumbleScope rumble(controllers);
         engine::World world;
         world.screen = window->Metrics().ToScreen();
-        if (auto audio = OpenAlBackend::Open())
-            world.audio.SetBackend(std::move(audio));
-        else
-            engine::log::Info("No audio device; the game runs without sound");
 
         LoopOptions loop;
         loop.screenshot = options.screenshot;
         loop.after = options.after;
+        // The game's loading screen plays no sound, so the sound device (probing for one takes
+        // milliseconds) opens once that screen is up; the tools open it before they start.
+        const bool game = !options.benchRender && options.view.empty() && !options.script;
+        if (game)
+            loop.afterFirstPresent = [&world] { OpenSound(world); };
+        else
+            OpenSound(world);
         if (options.benchRender) {
             code = RunRenderBench(*window, *renderer, world, options.screenshot);
         } else if (!options.view.empty()) {

@@ -88,6 +88,7 @@ int RunFrameLoop(SdlWindow& window, GlRenderer& renderer, GameControllers& contr
                 engine::log::Info("First frame presented " +
                                   std::to_string(static_cast<int>(*age * 1000.0 + 0.5)) +
                                   " ms after the process started");
+            if (options.afterFirstPresent) options.afterFirstPresent();
         }
 
         const double wait = pacer.SecondsToWait(SDL_GetPerformanceCounter());

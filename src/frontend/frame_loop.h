@@ -24,6 +24,9 @@ struct LoopOptions {
     std::function<void(const SDL_Event&)> onEvent;
     // Called before each frame with its real delta.
     std::function<void(double)> beforeFrame;
+    // Called once, right after the first frame is on screen: start-up work the first picture
+    // does not need waits until it is shown.
+    std::function<void()> afterFirstPresent;
 };
 
 // Runs until the window is closed, the game asks to quit, or the screenshot is written.

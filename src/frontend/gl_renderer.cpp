@@ -15,6 +15,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "frontend/atlas_texture.h"
 #include "frontend/blob_shadows.h"
+#include "frontend/heap_release.h"
 #include "frontend/shader_program.h"
 #include "frontend/shape_atlas.h"
 #include "frontend/stream_buffer.h"
@@ -56,11 +57,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
                                                std::string& error) {
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer());
     renderer->dialect_ = dialect;
-    for (const ProgramSource& source : ProgramSources()) {
-        auto program = ShaderProgram::Create(source, dialect, error, 0);
-        if (!program) return nullptr;
-        renderer->programs_[Index(source.kind)] = std::move(program);
-    }
+    // The UI draws the first frame (the loading screen); every other program is built when a
+    // frame first needs it, so the first picture waits for no program it does not draw.
+    auto ui = ShaderProgram::Create(SourceOf(ProgramKind::UI), dialect, error, 0);
+    if (!ui) return nullptr;
+    renderer->programs_[Index(ProgramKind::UI)] = std::move(ui);
+    renderer->compiler_.Built();
     renderer->instances_ = std::make_unique<InstanceStream>();
     renderer->meshes_ = std::make_unique<MeshBuffers>(*renderer->instances_);
     renderer->effects_ = std::make_unique<StreamBuffer>(
@@ -133,6 +135,7 @@ void GlRenderer::Render(engine::World& world) {
 
     // Meshes nobody holds any more leave the GPU now and then, not every frame.
     if (++frames_ % 120 == 0) meshes_->Collect();
+    if (compiler_.FrameEnded()) ReleaseShaderCompiler();
 #ifndef NDEBUG
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
         engine::log::Error("OpenGL error " + std::to_string(error) + " while drawing a frame");
@@ -279,26 +282,33 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
 
 // ---------------------------------------------------------------------------------------------
 
-ShaderProgram& GlRenderer::Program(ProgramKind kind, int pattern) {
-    std::unique_ptr<ShaderProgram>& slot = programs_[Index(kind, pattern)];
-    if (!slot) {
+ShaderProgram* GlRenderer::Program(ProgramKind kind, int pattern) {
+    const size_t index = Index(kind, pattern);
+    std::unique_ptr<ShaderProgram>& slot = programs_[index];
+    if (!slot && !refused_[index]) {
         std::string error;
         slot = ShaderProgram::Create(SourceOf(kind), dialect_, error, pattern);
+        compiler_.Built();
         if (!slot) {
-            // Every variant passes the validator in the tests; a driver that still refuses
-            // one draws those surfaces without their pattern.
-            engine::log::Error("A pattern shader does not compile here: " + error);
-            return *programs_[Index(kind)];
+            // Every program passes the validator in the tests; a driver that still refuses one
+            // draws those surfaces without their pattern, or not at all, and says so once.
+            refused_[index] = true;
+            engine::log::Error("A shader does not compile here: " + error);
         }
     }
-    return *slot;
+    if (slot) return slot.get();
+    return pattern != 0 ? Program(kind, 0) : nullptr;
 }
 
-ShaderProgram& GlRenderer::Use(ProgramKind kind, int pattern) {
-    ShaderProgram& program = Program(kind, pattern);
+ShaderProgram* GlRenderer::Use(ProgramKind kind, int pattern) {
+    ShaderProgram* found = Program(kind, pattern);
+    if (!found) return nullptr;
+    ShaderProgram& program = *found;
     program.Use();
-    bool& set = frameSet_[Index(kind, pattern)];
-    if (set) return program;
+    // A refused pattern draws with the plain program, whose uniforms are its own.
+    const int drawn = found == programs_[Index(kind, pattern)].get() ? pattern : 0;
+    bool& set = frameSet_[Index(kind, drawn)];
+    if (set) return &program;
     set = true;
     program.Set("uViewProjection", viewProjection_);
     program.Set("uCameraPosition", cameraPosition_);
@@ -311,7 +321,15 @@ ShaderProgram& GlRenderer::Use(ProgramKind kind, int pattern) {
     if (kind == ProgramKind::LIT || kind == ProgramKind::WATER || kind == ProgramKind::UNLIT)
         program.Set("uAmbient", light_.ambient);
     if (kind == ProgramKind::WATER) program.Set("uTime", time_);
-    return program;
+    return &program;
+}
+
+void GlRenderer::ReleaseShaderCompiler() {
+    // Desktop GL has the call from 4.1 (or ES2 compatibility) on; every ES version has it.
+    const bool available = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+                           epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    if (available) glReleaseShaderCompiler();
+    ReturnFreedHeap();
 }
 
 ProgramKind GlRenderer::KindFor(const engine::Material& material) {
@@ -368,8 +386,9 @@ void GlRenderer::DrawMeshes(const engine::MeshData& mesh,
                             const engine::Material& material, size_t firstInstance, size_t count) {
     const GpuMesh& gpu = meshes_->Get(shared);
     const ProgramKind kind = KindFor(material);
-    ShaderProgram& program = Use(kind, PatternOf(material));
-    SetMaterial(program, kind, material, mesh);
+    ShaderProgram* program = Use(kind, PatternOf(material));
+    if (!program) return;
+    SetMaterial(*program, kind, material, mesh);
     if (material.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -422,7 +441,9 @@ void GlRenderer::DrawSky(const engine::World& world) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(engine::BlendMode::OPAQUE);
-    ShaderProgram& program = *programs_[Index(ProgramKind::SKY)];
+    ShaderProgram* found = Program(ProgramKind::SKY, 0);
+    if (!found) return;
+    ShaderProgram& program = *found;
     program.Use();
     program.Set("uInverseViewProjection", glm::inverse(viewProjection_));
     program.Set("uEye", cameraPosition_);
@@ -454,11 +475,12 @@ void GlRenderer::DrawShadows() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    ShaderProgram& program = Use(ProgramKind::EFFECT);
-    program.Set("uAdditive", 0);
-    Timed([&] { effects_->DrawQuads(0, shadowQuads_); });
-    ++stats_.drawCalls;
-    stats_.triangles += shadowQuads_ * 2;
+    if (ShaderProgram* program = Use(ProgramKind::EFFECT)) {
+        program->Set("uAdditive", 0);
+        Timed([&] { effects_->DrawQuads(0, shadowQuads_); });
+        ++stats_.drawCalls;
+        stats_.triangles += shadowQuads_ * 2;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LESS);
@@ -482,8 +504,9 @@ void GlRenderer::DrawTransparent() {
             case Run::Kind::EFFECT: {
                 glDisable(GL_CULL_FACE);
                 SetBlend(run.additive ? engine::BlendMode::ADDITIVE : engine::BlendMode::ALPHA);
-                ShaderProgram& program = Use(ProgramKind::EFFECT);
-                program.Set("uAdditive", run.additive ? 1 : 0);
+                ShaderProgram* program = Use(ProgramKind::EFFECT);
+                if (!program) break;
+                program->Set("uAdditive", run.additive ? 1 : 0);
                 Timed([&] { effects_->DrawQuads(run.first, run.count); });
                 ++stats_.drawCalls;
                 stats_.triangles += run.count * 2;
@@ -495,18 +518,19 @@ void GlRenderer::DrawTransparent() {
                 // A marker lying on a surface wins the depth ties with it.
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -2.0f);
-                Use(ProgramKind::SPRITE);
-                shapeTexture_->Bind(texture_unit::SHAPES);
-                Timed([&] { sprites_->DrawQuads(run.first, run.count); });
+                if (Use(ProgramKind::SPRITE)) {
+                    shapeTexture_->Bind(texture_unit::SHAPES);
+                    Timed([&] { sprites_->DrawQuads(run.first, run.count); });
+                    ++stats_.drawCalls;
+                    stats_.triangles += run.count * 2;
+                }
                 glDisable(GL_POLYGON_OFFSET_FILL);
-                ++stats_.drawCalls;
-                stats_.triangles += run.count * 2;
                 break;
             }
             case Run::Kind::GLYPH: {
                 glDisable(GL_CULL_FACE);
                 SetBlend(engine::BlendMode::ALPHA);
-                Use(ProgramKind::GLYPH);
+                if (!Use(ProgramKind::GLYPH)) break;
                 glyphTexture_->Bind(texture_unit::GLYPHS);
                 Timed([&] { glyphs_->DrawQuads(run.first, run.count); });
                 ++stats_.drawCalls;
@@ -560,8 +584,9 @@ void GlRenderer::RenderStatic(engine::World& world, const GpuMesh& mesh,
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     SetBlend(engine::BlendMode::OPAQUE);
-    ShaderProgram& program = Use(ProgramKind::LIT);
-    SetMaterial(program, ProgramKind::LIT, material, engine::MeshData{});
+    ShaderProgram* program = Use(ProgramKind::LIT);
+    if (!program) return;
+    SetMaterial(*program, ProgramKind::LIT, material, engine::MeshData{});
     meshes_->Bind(mesh, 0);
     Timed([&] {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);

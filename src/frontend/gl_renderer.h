@@ -12,6 +12,7 @@
 
 #include "engine/render/render_list.h"
 #include "engine/world.h"
+#include "frontend/compiler_release.h"
 #include "frontend/effect_geometry.h"
 #include "frontend/mesh_buffers.h"
 #include "frontend/shader_library.h"
@@ -39,7 +40,9 @@ struct RenderStats {
 class GlRenderer final : public engine::FrameRenderer {
 public:
     // Needs a current context of `dialect`'s API (GL 3.3 core or ES 3.0). Null with `error`
-    // set when a shader fails. `atlas` may be null (no font): the picture is drawn without text.
+    // set when the UI's shader fails; the other programs are built when a frame first draws
+    // with them, and one the driver refuses then is logged and its surfaces left out. `atlas`
+    // may be null (no font): the picture is drawn without text.
     static std::unique_ptr<GlRenderer> Create(ShaderDialect dialect,
                                               std::unique_ptr<TextAtlas> atlas, std::string& error);
     ~GlRenderer() override;
@@ -86,8 +89,11 @@ private:
                     const engine::Material& material, size_t firstInstance, size_t count);
 
     static ProgramKind KindFor(const engine::Material& material);
-    ShaderProgram& Program(ProgramKind kind, int pattern);
-    ShaderProgram& Use(ProgramKind kind, int pattern = 0);
+    // Built on first use; a refused pattern falls back to the kind's plain program. Null when
+    // the driver refused the plain one too.
+    ShaderProgram* Program(ProgramKind kind, int pattern);
+    ShaderProgram* Use(ProgramKind kind, int pattern = 0);
+    void ReleaseShaderCompiler();
     void SetMaterial(ShaderProgram& program, ProgramKind kind, const engine::Material& material,
                      const engine::MeshData& mesh);
     void SetBlend(engine::BlendMode blend);
@@ -96,8 +102,10 @@ private:
 
     static constexpr size_t PROGRAM_SLOTS =
         static_cast<size_t>(ProgramKind::COUNT) * PATTERN_VARIANTS;
-    // By kind and pattern; the pattern variants of mesh programs are built on first use.
+    // By kind and pattern, each built on first use.
     std::array<std::unique_ptr<ShaderProgram>, PROGRAM_SLOTS> programs_;
+    std::array<bool, PROGRAM_SLOTS> refused_{};
+    CompilerRelease compiler_;
     std::array<bool, PROGRAM_SLOTS> frameSet_{};
     std::unique_ptr<InstanceStream> instances_;
     std::unique_ptr<MeshBuffers> meshes_;

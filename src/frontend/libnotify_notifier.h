@@ -1,10 +1,12 @@
-// The desktop's notifier: the freedesktop notification service through libnotify, called on a
-// worker thread so a slow or missing service never holds up a frame.
+// The desktop's notifier: the freedesktop notification service through libnotify (opened by the
+// first notification), called on a worker thread so a slow or missing service never holds up a
+// frame.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,7 +36,9 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     // Worker thread only.
-    void* shown_ = nullptr;  // the NotifyNotification on screen
+    struct Library;
+    std::unique_ptr<Library> lib_;  // opened by the first Show
+    void* shown_ = nullptr;         // the NotifyNotification on screen
     bool ready_ = false;
     bool failed_ = false;
     std::thread thread_;

@@ -4,10 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/platform/log.h"
@@ -19,13 +16,6 @@ namespace {
 
 ALCdevice* Device(void* d) { return static_cast<ALCdevice*>(d); }
 ALCcontext* Context(void* c) { return static_cast<ALCcontext*>(c); }
-
-std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
-    std::vector<int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    return pcm;
-}
 
 // Probing for a sound card makes the audio libraries print lines of their own when there is
 // none; the caller says it once.
@@ -87,8 +77,9 @@ void OpenAlBackend::Apply(unsigned source, const engine::VoiceParams& params) {
 
 engine::VoiceId OpenAlBackend::Play(const engine::SoundClip& clip,
                                     const engine::VoiceParams& params) {
-    const engine::SoundData& data = clip.Data();
-    if (data.samples.empty() || data.sampleRate <= 0 || (data.channels != 1 && data.channels != 2))
+    const std::vector<int16_t>& pcm = clip.Pcm16();
+    const int channels = clip.Channels();
+    if (pcm.empty() || clip.SampleRate() <= 0 || (channels != 1 && channels != 2))
         return engine::NO_VOICE;
     if (freeSources_.empty()) {
         // Every source is busy: the oldest one-shot makes way (loops are music and ambience).
@@ -107,9 +98,8 @@ engine::VoiceId OpenAlBackend::Play(const engine::SoundClip& clip,
     voice.order = ++started_;
     alGetError();
     alGenBuffers(1, &voice.buffer);
-    const std::vector<int16_t> pcm = ToPcm16(data.samples);
-    alBufferData(voice.buffer, data.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                 pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), data.sampleRate);
+    alBufferData(voice.buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.SampleRate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &voice.buffer);
         freeSources_.push_back(voice.source);

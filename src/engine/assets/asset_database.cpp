@@ -35,6 +35,8 @@ std::string JsonMessage(const std::exception& e) {
     return text;
 }
 
+bool AnyKind(const Asset&) { return true; }
+
 }  // namespace
 
 AssetDatabase::AssetDatabase() {
@@ -77,11 +79,15 @@ void AssetDatabase::ClearCache() { cache_.clear(); }
 
 std::shared_ptr<const Asset> AssetDatabase::LoadAny(std::string_view path,
                                                     std::string_view extension) {
-    return Find(path, extension, [](const Asset&) { return true; });
+    return Find(path, extension, &AnyKind, Keep::YES);
+}
+
+bool AssetDatabase::HasFile(std::string_view path, std::string_view extension) const {
+    return folder_.Resolve(path, extension).has_value();
 }
 
 std::shared_ptr<const Asset> AssetDatabase::Find(std::string_view path, std::string_view extension,
-                                                 Accept accept) {
+                                                 Accept accept, Keep keep) {
     if (!ResourceFolder::IsSafePath(path)) {
         log::Warning("refused content path \"" + std::string(path) +
                      "\" (content paths are relative names separated by '/')");
@@ -91,7 +97,7 @@ std::shared_ptr<const Asset> AssetDatabase::Find(std::string_view path, std::str
     const std::string wanted = NormaliseExtension(extension);
     auto consider = [&](const std::string& ext) -> std::shared_ptr<const Asset> {
         if (!wanted.empty() && wanted != ext) return nullptr;
-        std::shared_ptr<const Asset> asset = LoadFile(pathText, ext);
+        std::shared_ptr<const Asset> asset = LoadFile(pathText, ext, keep);
         return asset && accept(*asset) ? asset : nullptr;
     };
     if (auto asset = consider(JSON_EXTENSION)) return asset;
@@ -104,7 +110,7 @@ std::shared_ptr<const Asset> AssetDatabase::Find(std::string_view path, std::str
 }
 
 std::shared_ptr<const Asset> AssetDatabase::LoadFile(const std::string& path,
-                                                     const std::string& extension) {
+                                                     const std::string& extension, Keep keep) {
     const std::string key = path + extension;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
@@ -138,7 +144,7 @@ std::shared_ptr<const Asset> AssetDatabase::LoadFile(const std::string& path,
             if (!kind.empty()) stamped.kind_ = kind;
         }
     }
-    cache_[key] = asset;
+    if (keep == Keep::YES) cache_[key] = asset;
     return asset;
 }
 

@@ -1,4 +1,5 @@
-// Loads content assets by path and kind, parses each file once and keeps it.
+// Loads content assets by path and kind, parses each file once and keeps it (unless asked not
+// to, for assets used once).
 //
 // A JSON asset is `<path>.json` holding an object whose "kind" names a registered JSON kind;
 // a file asset is `<path><extension>` of a registered file kind (clips: ".wav"). Load<T> gives
@@ -49,8 +50,18 @@ public:
 
     template <class T>
     std::shared_ptr<const T> Load(std::string_view path) {
-        return std::dynamic_pointer_cast<const T>(Find(path, {}, &IsA<T>));
+        return std::dynamic_pointer_cast<const T>(Find(path, {}, &IsA<T>, Keep::YES));
     }
+    // As Load, but what is read is not kept: the asset lives as long as its callers hold it.
+    // For large assets used once (a stage's template, copied into the scene once and never
+    // again); an asset already kept is shared, not read again.
+    template <class T>
+    std::shared_ptr<const T> LoadUnkept(std::string_view path) {
+        return std::dynamic_pointer_cast<const T>(Find(path, {}, &IsA<T>, Keep::NO));
+    }
+    // Whether the folders have a file for `path` with `extension` (".json": a JSON asset of any
+    // kind); nothing is read. An unsafe path is refused with a warning, as by Load.
+    bool HasFile(std::string_view path, std::string_view extension) const;
     // Whatever asset is at the path (JSON first, then file kinds in registration order), or only
     // the one with this extension.
     std::shared_ptr<const Asset> LoadAny(std::string_view path, std::string_view extension = {});
@@ -68,14 +79,16 @@ public:
 
 private:
     using Accept = bool (*)(const Asset&);
+    enum class Keep { YES, NO };
     template <class T>
     static bool IsA(const Asset& a) {
         return dynamic_cast<const T*>(&a) != nullptr;
     }
 
     std::shared_ptr<const Asset> Find(std::string_view path, std::string_view extension,
-                                      Accept accept);
-    std::shared_ptr<const Asset> LoadFile(const std::string& path, const std::string& extension);
+                                      Accept accept, Keep keep);
+    std::shared_ptr<const Asset> LoadFile(const std::string& path, const std::string& extension,
+                                          Keep keep);
     std::shared_ptr<const Asset> ParseJsonFile(const std::string& name,
                                                const std::filesystem::path& file);
 

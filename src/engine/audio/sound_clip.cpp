@@ -1,6 +1,8 @@
 // Clip construction and loading from WAV files.
 #include "engine/audio/sound_clip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/assets/asset_database.h"
@@ -11,8 +13,14 @@ SoundClip::SoundClip(std::string name, SoundData data, std::filesystem::path fil
     : Asset("clip"),
       name_(std::move(name)),
       file_(std::move(file)),
-      data_(std::move(data)),
-      length_(data_.DurationSeconds()) {}
+      sampleRate_(data.sampleRate),
+      channels_(data.channels),
+      length_(data.DurationSeconds()) {
+    pcm_.resize(data.samples.size());
+    for (size_t i = 0; i < pcm_.size(); ++i)
+        pcm_[i] =
+            static_cast<int16_t>(std::lround(std::clamp(data.samples[i], -1.0f, 1.0f) * 32767.0f));
+}
 
 std::shared_ptr<const SoundClip> LoadSoundClip(const std::filesystem::path& file,
                                                std::string& error) {

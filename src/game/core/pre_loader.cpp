@@ -18,7 +18,9 @@ void PreLoader::WarnMissing(const std::string& path) {
 engine::Routine PreLoader::LoadCopy(std::string path, ObjectCallback act,
                                     engine::Ref<engine::GameObject> parent, bool hasParent,
                                     int active) {
-    const auto source = engine::Assets().Load<engine::Template>(path);
+    // What the game copies through here it copies once or twice (a screen, a character, an
+    // environment, the rival), so the template is read for the copy and not kept.
+    const auto source = engine::Assets().LoadUnkept<engine::Template>(path);
     co_await engine::NextPhysicsStep();
     engine::GameObject* copy = nullptr;
     // A parent that vanished during the wait gets no copy rather than one at the root.
@@ -57,6 +59,13 @@ engine::Routine PreLoader::LoadRaw(
     co_await engine::NextPhysicsStep();
     if (!source) WarnMissing(path);
     if (act) act(std::move(source));
+}
+
+engine::Routine PreLoader::Find(std::string path, std::function<void(bool)> act) {
+    const bool found = engine::Assets().HasFile(path, ".json");
+    co_await engine::NextPhysicsStep();
+    if (!found) WarnMissing(path);
+    if (act) act(found);
 }
 
 engine::Routine PreLoader::LoadAudio(

@@ -1,6 +1,7 @@
 // The one way the game brings authored content into the scene: load a template or a sound
 // clip by path, wait one physics step (so a long boot spreads over frames), make the copy
-// where asked and hand the result to a callback. A path that names nothing is not an error:
+// where asked and hand the result to a callback. A template loaded for a copy is read for it
+// and not kept; one loaded raw stays in the asset cache. A path that names nothing is not an error:
 // the callback gets null and a warning is logged.
 #pragma once
 
@@ -32,6 +33,9 @@ public:
     // The template itself, not copied.
     static engine::Routine LoadRaw(
         std::string path, std::function<void(std::shared_ptr<const engine::Template>)> act);
+    // Whether a template file is at the path, without reading it (for a template read later,
+    // when it is needed); the same step and warning as the loads.
+    static engine::Routine Find(std::string path, std::function<void(bool)> act);
     static engine::Routine LoadAudio(
         std::string path, std::function<void(std::shared_ptr<const engine::SoundClip>)> act);
 

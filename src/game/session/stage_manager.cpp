@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/assets/asset_database.h"
 #include "engine/assets/instantiate.h"
 #include "engine/store/prefs.h"
 #include "engine/world.h"
@@ -20,6 +21,10 @@ TL_REGISTER_COMPONENT(StageManager)
 namespace {
 
 bool InCatalogue(int index) { return index >= 0 && index < Const::MAX_STAGE; }
+
+std::string TemplatePath(int index) {
+    return std::string(Const::STAGE_PATH) + "Stage" + std::to_string(index + 1);
+}
 
 // Where a stage sits: the lane offset of its race format (six swimmers, duel, solo).
 engine::Vec3 StagePlace(int stageNumber) {
@@ -68,7 +73,7 @@ engine::GameObject* StageManager::Copy(int index) const {
 engine::Routine StageManager::Preload() {
     _stage.assign(Const::MAX_STAGE, nullptr);
     _stageData.assign(Const::MAX_STAGE, nullptr);
-    _rawStage.assign(Const::MAX_STAGE, nullptr);
+    _rawStage.assign(Const::MAX_STAGE, false);
     // The field, not the property: nothing is written back.
     currentStage = ReadStoredInt("Stage", 1, 1, std::numeric_limits<int32_t>::max());
     co_await _LoadRawStage();
@@ -76,32 +81,34 @@ engine::Routine StageManager::Preload() {
 
 engine::Routine StageManager::_LoadRawStage() {
     for (int i = 0; i < Const::MAX_STAGE; ++i) {
-        const std::string number = std::to_string(i + 1);
-        QeLog::D("Load Raw Stage..." + number, "StageManager");
-        co_await Quarvel::PreLoader::LoadRaw(
-            std::string(Const::STAGE_PATH) + "Stage" + number,
-            [this, i](std::shared_ptr<const engine::Template> raw) {
-                _rawStage[i] = std::move(raw);
-            });
+        QeLog::D("Load Raw Stage..." + std::to_string(i + 1), "StageManager");
+        co_await Quarvel::PreLoader::Find(TemplatePath(i),
+                                          [this, i](bool found) { _rawStage[i] = found; });
     }
 }
 
 engine::Routine StageManager::LoadStage(int index, bool spawn) {
     if (!Copy(index)) {
         std::string error;
-        if (!InCatalogue(index))
+        std::shared_ptr<const engine::Template> raw;
+        if (!InCatalogue(index)) {
             error = fmt::format("Stage slot {} is outside the catalogue of {}", index,
                                 Const::MAX_STAGE);
-        else if (!_rawStage[index])
-            error = fmt::format("Stage slot {} has no template ({}Stage{})", index,
-                                Const::STAGE_PATH, index + 1);
+        } else {
+            // Not kept by the asset cache: the copy is all the game uses of it from now on.
+            if (_rawStage[index])
+                raw = engine::Assets().LoadUnkept<engine::Template>(TemplatePath(index));
+            if (!raw)
+                error =
+                    fmt::format("Stage slot {} has no template ({})", index, TemplatePath(index));
+        }
         if (!error.empty()) {
             QeLog::W(error + " | Therefore break the loop");
         } else {
             const ResourceManager* world = ResourceManager::Instance();
             engine::GameObject* parent = world ? world->stageParent.Get() : nullptr;
             engine::GameObject* copy =
-                engine::Instantiate(*_rawStage[index], parent ? &parent->transform : nullptr);
+                engine::Instantiate(*raw, parent ? &parent->transform : nullptr);
             _stage[index] = copy;
             copy->SetActive(false);
             _stageData[index] = Quarvel::PreLoader::Get<StageData>(copy);

@@ -1,6 +1,6 @@
-// The stage catalogue: the player's stage number mapped onto 90 templates that repeat, loaded
-// at boot; a stage's copy is made the first time it is needed, shown and hidden, never
-// destroyed, and the next stages are prepared in the background.
+// The stage catalogue: the player's stage number mapped onto 90 templates that repeat, looked up
+// at boot; a stage's copy is made from its template the first time it is needed, shown and
+// hidden, never destroyed, and the next stages are prepared in the background.
 #pragma once
 
 #include <memory>
@@ -23,7 +23,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> _stage;
     // Stages prepared ahead in the background; never less than 2.
     int nextStageLoaded = 2;
-    std::vector<std::shared_ptr<const engine::Template>> _rawStage;
+    // Slots whose template was found at boot. A template is read only when its slot's copy is
+    // made, and let go then: the copy is never destroyed, so the menu holds no stage it does
+    // not show or prepare.
+    std::vector<bool> _rawStage;
     std::vector<engine::Ref<StageData>> _stageData;
     // The stage on show is a bonus stage: a win then keeps the stage number. Only the scene's
     // author sets it.
@@ -39,7 +42,7 @@ public:
     int GetLatestStage() const { return GetLatestStage(0); }
     int GetLatestStage(int add) const;
 
-    // Boot step: the stored stage number and the 90 templates, one physics step each.
+    // Boot step: the stored stage number and the 90 templates looked up, one physics step each.
     engine::Routine Preload();
     engine::Routine _LoadRawStage();
     // Hides the stage on show and shows slot `index`.

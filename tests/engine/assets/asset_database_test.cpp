@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,44 @@ TEST_F(AssetDatabaseTest, CachesByPathUntilCleared) {
     const auto again = db.Load<Template>("Prefabs/Swimmer");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, first);
+}
+
+// An asset used once is not kept: each unkept load reads the file again and lives only while
+// held, while one the cache keeps already is shared rather than read a second time.
+TEST_F(AssetDatabaseTest, UnkeptLoadsLeaveNothingInTheCache) {
+    std::weak_ptr<const Template> unkept = db.LoadUnkept<Template>("Prefabs/Swimmer");
+    EXPECT_TRUE(unkept.expired());
+    const auto held = db.LoadUnkept<Template>("Prefabs/Swimmer");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Path(), "Prefabs/Swimmer");
+    EXPECT_NE(db.LoadUnkept<Template>("Prefabs/Swimmer"), held);
+    db.LoadUnkept<TestClip>("Sounds/Splash");
+    db.LoadUnkept<TestClip>("Sounds/Splash");
+    EXPECT_EQ(clipLoads, 2);
+
+    const auto kept = db.Load<Template>("Prefabs/Swimmer");
+    EXPECT_NE(kept, held);
+    EXPECT_EQ(db.LoadUnkept<Template>("Prefabs/Swimmer"), kept);
+    // Not found stays not found, and another kind at the path counts as not found, as for Load.
+    EXPECT_EQ(db.LoadUnkept<Template>("Prefabs/NotThere"), nullptr);
+    EXPECT_EQ(db.LoadUnkept<Template>("Sounds/Splash"), nullptr);
+}
+
+TEST_F(AssetDatabaseTest, HasFileLooksInEveryFolderWithoutReading) {
+    struct Case {
+        const char* path;
+        const char* extension;
+        bool found;
+    } cases[] = {{"Prefabs/Swimmer", ".json", true}, {"Prefabs/Shadowed", "json", true},
+                 {"Bad/BrokenJson", ".json", true},  {"Sounds/Splash", ".wav", true},
+                 {"Sounds/Splash", ".json", false},  {"Prefabs/NotThere", ".json", false},
+                 {"../Outside", ".json", false}};
+    Capture capture;
+    for (const Case& c : cases)
+        EXPECT_EQ(db.HasFile(c.path, c.extension), c.found) << c.path << c.extension;
+    EXPECT_EQ(clipLoads, 0);
+    EXPECT_TRUE(ErrorLines(capture).empty());  // the broken file is not parsed
+    EXPECT_EQ(capture.Count("refused content path"), 1);
 }
 
 TEST_F(AssetDatabaseTest, OverlayIsSearchedFirst) {

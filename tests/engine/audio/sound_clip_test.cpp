@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,11 +49,24 @@ TEST_F(SoundClipTest, LoadsWavWrittenToDisk) {
     EXPECT_EQ(clip->Name(), "Splash");
     EXPECT_EQ(clip->File(), file);
     EXPECT_EQ(clip->Kind(), "clip");
-    EXPECT_EQ(clip->Data().sampleRate, 8000);
-    EXPECT_EQ(clip->Data().channels, 2);
-    EXPECT_EQ(clip->Data().samples.size(), 8000u);
-    EXPECT_NEAR(clip->Data().samples[1], 0.25f, 1.0f / 32768);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Pcm16().size(), 8000u);
+    EXPECT_NEAR(clip->Pcm16()[1], 8192, 1);  // a quarter of full scale
     EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+}
+
+// What a sound device is handed: full scale is 32767 either way, louder samples are clipped.
+TEST(SoundClipPcmTest, SamplesBecomeRoundedSixteenBitPcm) {
+    engine::SoundData data;
+    data.sampleRate = 100;
+    data.channels = 1;
+    data.samples = {-2.0f, -1.0f, -0.25f, 0.0f, 0.5f, 1.0f, 2.0f};
+    const engine::SoundClip clip("levels", std::move(data));
+    EXPECT_EQ(clip.Pcm16(), (std::vector<int16_t>{-32767, -32767, -8192, 0, 16384, 32767, 32767}));
+    EXPECT_EQ(clip.SampleRate(), 100);
+    EXPECT_EQ(clip.Channels(), 1);
+    EXPECT_DOUBLE_EQ(clip.Length(), 0.07);
 }
 
 TEST_F(SoundClipTest, UnreadableFilesGiveNullAndAReason) {

@@ -142,6 +142,47 @@ TEST_F(PreLoaderTest, RawTemplateAndClipLoad) {
     EXPECT_EQ(world.scene.Find("Crate"), nullptr);  // a raw load copies nothing
 }
 
+// A copy's template is read for it and let go; a raw load is what the cache keeps.
+TEST_F(PreLoaderTest, ACopyLeavesItsTemplateOutOfTheCacheARawLoadKeepsIt) {
+    StepsUntilDone([&](Done& done) {
+        return PreLoader::Load("Prefabs/Crate", [&](engine::GameObject*) { done(); });
+    });
+    ASSERT_NE(world.scene.Find("Crate"), nullptr);
+    const auto unkept = [] {
+        return engine::Assets().LoadUnkept<engine::Template>("Prefabs/Crate");
+    };
+    EXPECT_NE(unkept(), unkept());
+
+    std::shared_ptr<const engine::Template> raw;
+    StepsUntilDone([&](Done& done) {
+        return PreLoader::LoadRaw("Prefabs/Crate", [&](auto t) { raw = t, done(); });
+    });
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(unkept(), raw);
+}
+
+// A template looked up, not read: the same step as a load and the same warning when missing.
+TEST_F(PreLoaderTest, FindTellsWhetherATemplateIsThereInOneStep) {
+    struct Case {
+        const char* path;
+        bool found;
+    } cases[] = {{"Prefabs/Crate", true}, {"Prefabs/Nothing", false}, {"Audio/beep", false}};
+    for (const auto& c : cases) {
+        engine::log::Capture capture;
+        bool found = !c.found;
+        const int steps = StepsUntilDone([&](Done& done) {
+            return PreLoader::Find(c.path, [&](bool f) { found = f, done(); });
+        });
+        EXPECT_EQ(steps, 1) << c.path;
+        EXPECT_EQ(found, c.found) << c.path;
+        EXPECT_EQ(capture.Count(std::string("[Qe >> WARNING]: This Path: ") + c.path +
+                                " may not be found, therefore return null"),
+                  c.found ? 0 : 1)
+            << c.path;
+    }
+    EXPECT_EQ(world.scene.Find("Crate"), nullptr);
+}
+
 TEST_F(PreLoaderTest, GetFindsComponentOrNull) {
     EXPECT_EQ(PreLoader::Get<Host>(host->gameObject), host);
     EXPECT_EQ(PreLoader::Get<Host>(world.scene.CreateObject("Bare")), nullptr);

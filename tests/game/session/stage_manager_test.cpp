@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../../engine/store/temp_folder.h"
 #include "../game_test_env.h"
+#include "engine/assets/asset_database.h"
 #include "engine/platform/log.h"
 #include "engine/store/prefs.h"
 
@@ -249,6 +253,33 @@ TEST(StageMissingTest, AMissingTemplateIsReportedAndTheMenuStillOpens) {
                   1)
             << slot;
     for (int i = 0; i < 90; ++i) EXPECT_FALSE(game.stages->_stage[i]) << i;
+}
+
+// The boot only looks the templates up. Each is read when its stage's copy is made and is not
+// kept after, so the menu holds no template; one found at boot that then fails to read is
+// reported as missing when its stage is to be made, and the stages after it are made still.
+TEST(StageTemplateTest, TemplatesAreReadWhenTheirCopyIsMadeAndNotKept) {
+    engine::testing::TempFolder broken;
+    std::filesystem::create_directories(broken.Path() / "Prefabs/Stage");
+    std::ofstream(broken.Path() / "Prefabs/Stage/Stage2.json") << "{\"kind\": \"template\", ";
+    testenv::GameTestEnv env{{broken.Path(), testenv::StageFixtures(), testenv::ScreenFixtures()}};
+    engine::World world;
+    engine::log::Capture capture;
+    testenv::GameScene game;
+    ASSERT_TRUE(testenv::BootGame(world, game));
+
+    EXPECT_EQ(capture.Count("Prefabs/Stage/Stage2.json: "), 1);  // read once, when made
+    EXPECT_EQ(capture.Count("Stage slot 1 has no template (Prefabs/Stage/Stage2) | Therefore "
+                            "break the loop"),
+              1);
+    EXPECT_TRUE(game.stages->_rawStage[1]);
+    EXPECT_TRUE(game.stages->_stage[0] && game.stages->_stage[2]);
+    EXPECT_FALSE(game.stages->_stage[1]);
+    // A template the cache kept would come back the same twice.
+    for (const char* path : {"Prefabs/Stage/Stage1", "Prefabs/Stage/Stage3"})
+        EXPECT_NE(engine::Assets().LoadUnkept<engine::Template>(path),
+                  engine::Assets().LoadUnkept<engine::Template>(path))
+            << path;
 }
 
 // Under the world resources: copies live under their stage parent, and showing a stage shows
