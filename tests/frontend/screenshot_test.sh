@@ -18,6 +18,7 @@ if ! "$tideline" --help 2>/dev/null | grep -q -- '--screenshot'; then
     exit 77
 fi
 mkdir -p "$out"
+. "$(dirname "$0")/in_window.sh"
 screen=(-s "-screen 0 540x960x24")
 if ! xvfb-run -a "${screen[@]}" true >"$out/xvfb.log" 2>&1; then
     echo "skipped: Xvfb cannot start here:"
@@ -40,7 +41,7 @@ for api in gl33 gles30; do
         # sanitizers, leak checks are off for this run: the GL driver is loaded and unloaded at
         # run time, so what it keeps cannot even be named, let alone suppressed.
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1 \
-            xvfb-run -a "${screen[@]}" "${cap[@]}" "$tideline" \
+            in_window "$out" "${cap[@]}" "$tideline" \
             --content "$fixtures" --data-dir "$out/data" \
             --screenshot "$png" --after 1.5 view "Fixture/$name" 2>"$log"
         status=$?

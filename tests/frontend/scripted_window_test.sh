@@ -20,15 +20,7 @@ if ! xvfb-run -a "${screen[@]}" true >"$out/xvfb.log" 2>&1; then
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LIBGL_ALWAYS_SOFTWARE=1
 fail() { echo "$1"; cat "$out"/*.log >&2; exit 1; }
-
-# Runs a command under a virtual display; its status is the command's own. xvfb-run's is not
-# always: it answers 5 when its temporary folder cannot be cleaned up after the command ended.
-in_window() {
-    rm -f "$out/status"
-    xvfb-run -a "${screen[@]}" sh -c '"$@"; echo $? >"$0"' "$out/status" "$@"
-    [ -s "$out/status" ] && return "$(cat "$out/status")"
-    return 125
-}
+. "$(dirname "$0")/in_window.sh"
 
 # Width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'; }
@@ -36,7 +28,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*25
 printf 'wait-frames 3\nscreenshot first.png\nwait-frames 2\nscreenshot shots/second.png\n' \
     >"$out/two.tl"
 mkdir -p "$out/run/shots"
-(cd "$out/run" && in_window "$tideline" --data-dir "$out/data" --script "$out/two.tl" \
+(cd "$out/run" && in_window "$out" "$tideline" --data-dir "$out/data" --script "$out/two.tl" \
     2>"$out/two.log")
 status=$?
 [ "$status" -eq 0 ] || fail "two screenshots: tideline exited with $status"
@@ -48,7 +40,7 @@ done
 
 # A picture that cannot be written fails its line and the run.
 printf 'wait-frames 2\nscreenshot no/such/folder/shot.png\nwait-frames 2\n' >"$out/bad.tl"
-in_window "$tideline" --data-dir "$out/data" --script "$out/bad.tl" 2>"$out/bad.log"
+in_window "$out" "$tideline" --data-dir "$out/data" --script "$out/bad.tl" 2>"$out/bad.log"
 status=$?
 [ "$status" -eq 1 ] || fail "unwritable screenshot: exit $status, not 1"
 
