@@ -1,4 +1,4 @@
-// Single-channel texture, partial row uploads.
+// Single-channel texture, partial row uploads, reallocated as the page grows.
 #include "frontend/atlas_texture.h"
 
 #include "frontend/atlas_page.h"
@@ -17,20 +17,20 @@ AtlasTexture::AtlasTexture() {
 AtlasTexture::~AtlasTexture() { glDeleteTextures(1, &texture_); }
 
 void AtlasTexture::Sync(AtlasPage& page) {
-    const int size = page.Size();
+    const int width = page.Width();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!allocated_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
+    if (rows_ != page.Rows()) {
+        rows_ = page.Rows();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, rows_, 0, GL_RED, GL_UNSIGNED_BYTE,
                      page.Pixels().data());
-        allocated_ = true;
         page.TakeDirtyRows();
         return;
     }
     const auto [first, last] = page.TakeDirtyRows();
     if (first < last)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size, last - first, GL_RED, GL_UNSIGNED_BYTE,
-                        page.Pixels().data() + static_cast<size_t>(first) * size);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, last - first, GL_RED, GL_UNSIGNED_BYTE,
+                        page.Pixels().data() + static_cast<size_t>(first) * width);
 }
 
 void AtlasTexture::Bind(int unit) const {

@@ -2,15 +2,13 @@
 // audioresample → volume → the audio sink, linked as the decoder finds the streams.
 #include "frontend/gst_trailer_player.h"
 
-#include <gst/app/gstappsink.h>
-#include <gst/gst.h>
-#include <gst/video/video.h>
-
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
+#include "frontend/gst_library.h"
 
 namespace frontend {
 
@@ -31,22 +29,31 @@ namespace {
 
 constexpr const char* NOT_PLAYED = "Trailer video not played: ";
 
+// GStreamer's calls, set by the first Play that finds the libraries; everything below runs only
+// once a pipeline exists, so after that.
+const GstLibrary* lib = nullptr;
+
 // Once a process; a failure stays a failure.
 bool GstReady() {
-    static const bool ready = [] {
-        GError* error = nullptr;
-        const bool ok = gst_init_check(nullptr, nullptr, &error);
-        if (error) g_error_free(error);
-        return ok;
-    }();
-    return ready;
+    std::string why;
+    lib = OpenGst(why);
+    return lib != nullptr;
+}
+
+template <class T>
+void Unref(T* object) {
+    lib->miniObjectUnref(reinterpret_cast<GstMiniObject*>(object));
+}
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return text && std::string_view(text).starts_with(prefix);
 }
 
 // What went wrong, in words that hold no address: a GStreamer message may quote the URL.
 std::string KindOf(const GError* error) {
     if (!error) return "the player failed";
-    if (error->domain == GST_RESOURCE_ERROR) return "the stream could not be fetched";
-    if (error->domain == GST_STREAM_ERROR) {
+    if (error->domain == lib->resourceError) return "the stream could not be fetched";
+    if (error->domain == lib->streamError) {
         switch (error->code) {
             case GST_STREAM_ERROR_CODEC_NOT_FOUND:
             case GST_STREAM_ERROR_TYPE_NOT_FOUND:
@@ -56,70 +63,72 @@ std::string KindOf(const GError* error) {
                 return "the stream is broken";
         }
     }
-    if (error->domain == GST_CORE_ERROR &&
-        error->code == GST_CORE_ERROR_MISSING_PLUGIN)
+    if (error->domain == lib->coreError && error->code == GST_CORE_ERROR_MISSING_PLUGIN)
         return "no GStreamer plugin decodes its format";
     return "the player failed";
 }
 
 bool HasProperty(GstElement* element, const char* name) {
-    return g_object_class_find_property(G_OBJECT_GET_CLASS(element), name) != nullptr;
+    GObjectClass* type =
+        reinterpret_cast<GObjectClass*>(reinterpret_cast<GTypeInstance*>(element)->g_class);
+    return lib->objectClassFindProperty(type, name) != nullptr;
 }
 
 // The http(s) source: a silent server ends the trailer, and certificates are checked.
 void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
     const auto* p = static_cast<const GstTrailerPlayer::Pipeline*>(data);
     if (HasProperty(source, "timeout"))
-        g_object_set(source, "timeout", static_cast<guint>(p->timeoutSeconds), nullptr);
-    if (HasProperty(source, "ssl-strict")) g_object_set(source, "ssl-strict", TRUE, nullptr);
-    if (HasProperty(source, "user-agent")) g_object_set(source, "user-agent", "Tideline", nullptr);
+        lib->objectSet(source, "timeout", static_cast<guint>(p->timeoutSeconds), nullptr);
+    if (HasProperty(source, "ssl-strict")) lib->objectSet(source, "ssl-strict", TRUE, nullptr);
+    if (HasProperty(source, "user-agent"))
+        lib->objectSet(source, "user-agent", "Tideline", nullptr);
 }
 
 // Sound: a branch of its own, made when the stream turns out to have sound. Without an audio
 // sink element the sound is left out and the picture plays on.
 void LinkAudio(GstTrailerPlayer::Pipeline& p, GstPad* pad) {
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
-    GstElement* volume = gst_element_factory_make("volume", nullptr);
-    GstElement* out = gst_element_factory_make(p.audioSink.c_str(), nullptr);
+    GstElement* convert = lib->elementFactoryMake("audioconvert", nullptr);
+    GstElement* resample = lib->elementFactoryMake("audioresample", nullptr);
+    GstElement* volume = lib->elementFactoryMake("volume", nullptr);
+    GstElement* out = lib->elementFactoryMake(p.audioSink.c_str(), nullptr);
     if (!convert || !resample || !volume || !out) {
         for (GstElement* e : {convert, resample, volume, out})
-            if (e) gst_object_unref(gst_object_ref_sink(e));
+            if (e) lib->objectUnref(lib->objectRefSink(e));
         return;
     }
     std::lock_guard<std::mutex> guard(p.mutex);
     if (p.volume) {  // one sound stream is enough
         for (GstElement* e : {convert, resample, volume, out})
-            gst_object_unref(gst_object_ref_sink(e));
+            lib->objectUnref(lib->objectRefSink(e));
         return;
     }
-    g_object_set(volume, "mute", p.muted ? TRUE : FALSE, nullptr);
-    gst_bin_add_many(GST_BIN(p.pipeline), convert, resample, volume, out, nullptr);
-    gst_element_link_many(convert, resample, volume, out, nullptr);
-    for (GstElement* e : {convert, resample, volume, out}) gst_element_sync_state_with_parent(e);
-    GstPad* sinkPad = gst_element_get_static_pad(convert, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
+    lib->objectSet(volume, "mute", p.muted ? TRUE : FALSE, nullptr);
+    lib->binAddMany(reinterpret_cast<GstBin*>(p.pipeline), convert, resample, volume, out, nullptr);
+    lib->elementLinkMany(convert, resample, volume, out, nullptr);
+    for (GstElement* e : {convert, resample, volume, out}) lib->elementSyncStateWithParent(e);
+    GstPad* sinkPad = lib->elementGetStaticPad(convert, "sink");
+    lib->padLink(pad, sinkPad);
+    lib->objectUnref(sinkPad);
     p.volume = volume;
 }
 
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
     auto* p = static_cast<GstTrailerPlayer::Pipeline*>(data);
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-    if (!caps || gst_caps_is_empty(caps)) {
-        if (caps) gst_caps_unref(caps);
+    GstCaps* caps = lib->padGetCurrentCaps(pad);
+    if (!caps) caps = lib->padQueryCaps(pad, nullptr);
+    if (!caps || lib->capsIsEmpty(caps)) {
+        if (caps) Unref(caps);
         return;
     }
-    const char* kind = gst_structure_get_name(gst_caps_get_structure(caps, 0));
-    if (g_str_has_prefix(kind, "video/") && !p->videoLinked) {
-        GstPad* sinkPad = gst_element_get_static_pad(p->convert, "sink");
-        p->videoLinked = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
-        gst_object_unref(sinkPad);
-    } else if (g_str_has_prefix(kind, "audio/")) {
+    const char* kind = lib->structureGetName(lib->capsGetStructure(caps, 0));
+    if (StartsWith(kind, "video/") && !p->videoLinked) {
+        GstPad* sinkPad = lib->elementGetStaticPad(p->convert, "sink");
+        p->videoLinked = lib->padLink(pad, sinkPad) == GST_PAD_LINK_OK;
+        lib->objectUnref(sinkPad);
+    } else if (StartsWith(kind, "audio/")) {
         LinkAudio(*p, pad);
     }
-    gst_caps_unref(caps);
+    Unref(caps);
 }
 
 }  // namespace
@@ -128,7 +137,7 @@ GstTrailerPlayer::GstTrailerPlayer(GstTrailerOptions options) : options_(std::mo
 
 GstTrailerPlayer::~GstTrailerPlayer() {
     Teardown();
-    if (alive_) g_object_remove_weak_pointer(G_OBJECT(alive_), &alive_);
+    if (alive_) lib->objectRemoveWeakPointer(static_cast<GObject*>(alive_), &alive_);
 }
 
 void GstTrailerPlayer::Play(const std::string& url, bool muted) {
@@ -159,54 +168,57 @@ bool GstTrailerPlayer::Start() {
         const char* factory;
         GstElement* element;
     };
-    Part parts[] = {{"uridecodebin", nullptr}, {"videoconvert", nullptr},
-                    {"videoscale", nullptr},   {"capsfilter", nullptr},
+    Part parts[] = {{"uridecodebin", nullptr},
+                    {"videoconvert", nullptr},
+                    {"videoscale", nullptr},
+                    {"capsfilter", nullptr},
                     {"appsink", nullptr}};
     const char* missing = nullptr;
     for (Part& part : parts) {
-        part.element = gst_element_factory_make(part.factory, nullptr);
+        part.element = lib->elementFactoryMake(part.factory, nullptr);
         if (!part.element && !missing) missing = part.factory;
     }
     if (missing) {
         for (Part& part : parts)
-            if (part.element) gst_object_unref(gst_object_ref_sink(part.element));
+            if (part.element) lib->objectUnref(lib->objectRefSink(part.element));
         Fail(std::string("GStreamer has no ") + missing + " element");
         return false;
     }
     GstElement* decode = parts[0].element;
     GstElement* filter = parts[3].element;
     GstElement* sink = parts[4].element;
-    p->pipeline = gst_pipeline_new("trailer");
+    p->pipeline = lib->pipelineNew("trailer");
     p->convert = parts[1].element;
-    p->sink = GST_APP_SINK(sink);
+    p->sink = reinterpret_cast<GstAppSink*>(sink);
 
-    g_object_set(decode, "uri", url_.c_str(), nullptr);
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", "width",
-                                        GST_TYPE_INT_RANGE, 1, options_.maxWidth, "height",
-                                        GST_TYPE_INT_RANGE, 1, options_.maxHeight,
-                                        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
-    g_object_set(filter, "caps", caps, nullptr);
-    gst_caps_unref(caps);
+    lib->objectSet(decode, "uri", url_.c_str(), nullptr);
+    GstCaps* caps = lib->capsNewSimple("video/x-raw", "format", G_TYPE_STRING, "RGBA", "width",
+                                       lib->intRangeType, 1, options_.maxWidth, "height",
+                                       lib->intRangeType, 1, options_.maxHeight,
+                                       "pixel-aspect-ratio", lib->fractionType, 1, 1, nullptr);
+    lib->objectSet(filter, "caps", caps, nullptr);
+    Unref(caps);
     // One picture waits at most: the main loop takes the newest, older ones are dropped.
-    g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
+    lib->objectSet(sink, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
 
-    gst_bin_add_many(GST_BIN(p->pipeline), decode, p->convert, parts[2].element, filter, sink,
-                     nullptr);
-    gst_element_link_many(p->convert, parts[2].element, filter, sink, nullptr);
-    g_signal_connect(decode, "source-setup", G_CALLBACK(OnSourceSetup), p.get());
-    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), p.get());
-    p->bus = gst_element_get_bus(p->pipeline);
+    lib->binAddMany(reinterpret_cast<GstBin*>(p->pipeline), decode, p->convert, parts[2].element,
+                    filter, sink, nullptr);
+    lib->elementLinkMany(p->convert, parts[2].element, filter, sink, nullptr);
+    lib->signalConnectData(decode, "source-setup", G_CALLBACK(OnSourceSetup), p.get(), nullptr,
+                           static_cast<GConnectFlags>(0));
+    lib->signalConnectData(decode, "pad-added", G_CALLBACK(OnPadAdded), p.get(), nullptr,
+                           static_cast<GConnectFlags>(0));
+    p->bus = lib->elementGetBus(p->pipeline);
     alive_ = p->pipeline;
-    g_object_add_weak_pointer(G_OBJECT(p->pipeline), &alive_);
+    lib->objectAddWeakPointer(reinterpret_cast<GObject*>(p->pipeline), &alive_);
     pipeline_ = std::move(p);
-    if (gst_element_set_state(pipeline_->pipeline, GST_STATE_PLAYING) ==
-        GST_STATE_CHANGE_FAILURE) {
-        GstMessage* message = gst_bus_pop_filtered(pipeline_->bus, GST_MESSAGE_ERROR);
+    if (lib->elementSetState(pipeline_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        GstMessage* message = lib->busPopFiltered(pipeline_->bus, GST_MESSAGE_ERROR);
         GError* error = nullptr;
-        if (message) gst_message_parse_error(message, &error, nullptr);
+        if (message) lib->messageParseError(message, &error, nullptr);
         const std::string kind = KindOf(error);
-        if (error) g_error_free(error);
-        if (message) gst_message_unref(message);
+        if (error) lib->errorFree(error);
+        if (message) Unref(message);
         Fail(kind);
         return false;
     }
@@ -216,15 +228,15 @@ bool GstTrailerPlayer::Start() {
 void GstTrailerPlayer::Teardown() {
     if (!pipeline_) return;
     // Joins the streaming threads, so no callback sees the pipeline after this.
-    gst_element_set_state(pipeline_->pipeline, GST_STATE_NULL);
+    lib->elementSetState(pipeline_->pipeline, GST_STATE_NULL);
     {
         std::lock_guard<std::mutex> guard(pipeline_->mutex);
         pipeline_->volume = nullptr;
     }
     // Queued messages hold references to the elements that sent them.
-    gst_bus_set_flushing(pipeline_->bus, TRUE);
-    gst_object_unref(pipeline_->bus);
-    gst_object_unref(pipeline_->pipeline);
+    lib->busSetFlushing(pipeline_->bus, TRUE);
+    lib->objectUnref(pipeline_->bus);
+    lib->objectUnref(pipeline_->pipeline);
     pipeline_.reset();
     std::vector<uint8_t>().swap(scratch_);
 }
@@ -249,7 +261,7 @@ void GstTrailerPlayer::SetMuted(bool muted) {
     if (!pipeline_) return;
     std::lock_guard<std::mutex> guard(pipeline_->mutex);
     pipeline_->muted = muted;
-    if (pipeline_->volume) g_object_set(pipeline_->volume, "mute", muted ? TRUE : FALSE, nullptr);
+    if (pipeline_->volume) lib->objectSet(pipeline_->volume, "mute", muted ? TRUE : FALSE, nullptr);
 }
 
 std::optional<bool> GstTrailerPlayer::AudioMuted() const {
@@ -257,7 +269,7 @@ std::optional<bool> GstTrailerPlayer::AudioMuted() const {
     std::lock_guard<std::mutex> guard(pipeline_->mutex);
     if (!pipeline_->volume) return std::nullopt;
     gboolean mute = FALSE;
-    g_object_get(pipeline_->volume, "mute", &mute, nullptr);
+    lib->objectGet(pipeline_->volume, "mute", &mute, nullptr);
     return mute != FALSE;
 }
 
@@ -266,14 +278,14 @@ bool GstTrailerPlayer::Running() const { return alive_ != nullptr; }
 void GstTrailerPlayer::Present(engine::DynamicTexture& screen) {
     if (!pipeline_) return;
     // Everything but the end and failures is dropped here, so the bus never grows.
-    while (GstMessage* message = gst_bus_pop_filtered(
+    while (GstMessage* message = lib->busPopFiltered(
                pipeline_->bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS))) {
         const bool ended = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
         GError* error = nullptr;
-        if (!ended) gst_message_parse_error(message, &error, nullptr);
+        if (!ended) lib->messageParseError(message, &error, nullptr);
         const std::string kind = KindOf(error);
-        if (error) g_error_free(error);
-        gst_message_unref(message);
+        if (error) lib->errorFree(error);
+        Unref(message);
         if (!ended && seeking_) {
             loopBySeek_ = false;
             seeking_ = false;
@@ -295,16 +307,15 @@ void GstTrailerPlayer::Present(engine::DynamicTexture& screen) {
         if (seeking_) loopBySeek_ = false;
         gboolean seekable = FALSE;
         if (loopBySeek_) {
-            GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
-            if (gst_element_query(pipeline_->pipeline, query))
-                gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
-            gst_query_unref(query);
+            GstQuery* query = lib->queryNewSeeking(GST_FORMAT_TIME);
+            if (lib->elementQuery(pipeline_->pipeline, query))
+                lib->queryParseSeeking(query, nullptr, &seekable, nullptr, nullptr);
+            Unref(query);
         }
-        seeking_ =
-            seekable && gst_element_seek_simple(
-                            pipeline_->pipeline, GST_FORMAT_TIME,
-                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
-                            0);
+        seeking_ = seekable &&
+                   lib->elementSeekSimple(
+                       pipeline_->pipeline, GST_FORMAT_TIME,
+                       static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
         if (!seeking_) {
             Restart();
             if (!pipeline_) {
@@ -314,13 +325,13 @@ void GstTrailerPlayer::Present(engine::DynamicTexture& screen) {
         }
     }
 
-    GstSample* sample = gst_app_sink_try_pull_sample(pipeline_->sink, 0);
+    GstSample* sample = lib->appSinkTryPullSample(pipeline_->sink, 0);
     if (!sample) return;
     seeking_ = false;  // pictures from after the seek: it worked
     GstVideoInfo info;
     GstVideoFrame frame;
-    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-        gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+    if (lib->videoInfoFromCaps(&info, lib->sampleGetCaps(sample)) &&
+        lib->videoFrameMap(&frame, &info, lib->sampleGetBuffer(sample), GST_MAP_READ)) {
         const int width = GST_VIDEO_FRAME_WIDTH(&frame);
         const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
         const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
@@ -330,10 +341,10 @@ void GstTrailerPlayer::Present(engine::DynamicTexture& screen) {
         for (int y = 0; y < height; ++y)
             std::memcpy(scratch_.data() + row * static_cast<size_t>(y),
                         source + static_cast<size_t>(stride) * static_cast<size_t>(y), row);
-        gst_video_frame_unmap(&frame);
+        lib->videoFrameUnmap(&frame);
         screen.Replace(width, height, scratch_);
     }
-    gst_sample_unref(sample);
+    Unref(sample);
 }
 
 }  // namespace frontend

@@ -159,6 +159,17 @@ float PatternMask(vec2 q) {
 }
 )";
 
+// An atlas page's texel at `uv`, given in fractions of the page's width along both axes (v runs
+// past 1 on a page taller than wide). The texture holds only the rows the page's fields reach,
+// so v is stretched by its width over its height: a power of two, so the texel read is exactly
+// the one a texture of the page's whole reach would give.
+constexpr std::string_view ATLAS = R"(
+vec4 AtlasTexel(sampler2D atlas, vec2 uv) {
+    vec2 size = vec2(textureSize(atlas, 0));
+    return texture(atlas, vec2(uv.x, uv.y * (size.x / size.y)));
+}
+)";
+
 // The outlines of sprite shapes (kind 1 rounded rect, 2 circle, 3 ring; 0, the plain rect, needs
 // none) as a signed distance in sprite units, negative inside; `s` is the point in sprite units
 // from the sprite's lower-left corner.
@@ -185,7 +196,7 @@ float ShapeDistance(float kind, vec2 s, vec2 spriteSize, float cornerRadius, flo
 // A vector sprite's distance from its baked field (kind 5): texels hold 0.5 on the outline,
 // more inside, 0 and 1 at `spread` sprite units out and in.
 float FieldDistance(sampler2D field, vec2 uv, float spread) {
-    return (0.5 - texture(field, uv).r) * 2.0 * spread;
+    return (0.5 - AtlasTexel(field, uv).r) * 2.0 * spread;
 }
 )";
 
@@ -563,7 +574,7 @@ layout(location = 0) out vec4 fragColor;
 uniform sampler2D uAtlas;
 
 void main() {
-    float d = texture(uAtlas, vUv).r;
+    float d = AtlasTexel(uAtlas, vUv).r;
     float w = max(fwidth(d) * 0.7, 1e-3);
     float alpha = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
     if (alpha < 0.004) discard;
@@ -730,7 +741,7 @@ void main() {
     vec4 paint = vColor;
     if (kind > 3.5 && kind < 4.5) {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
-        float d = texture(uAtlas, vLocal).r;
+        float d = AtlasTexel(uAtlas, vLocal).r;
         float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
         if (vShape.y > 0.0) {
             // An outline: vShape.y further out along the field, in the border's colour.
@@ -783,11 +794,11 @@ const std::array<std::string, 14>& Bodies() {
         std::string(EFFECT_VERTEX),
         Join({FOG, EFFECT_FRAGMENT}),
         std::string(GLYPH_VERTEX),
-        Join({FOG, GLYPH_FRAGMENT}),
+        Join({FOG, ATLAS, GLYPH_FRAGMENT}),
         std::string(UI_VERTEX),
-        Join({SHAPES, UI_FRAGMENT}),
+        Join({ATLAS, SHAPES, UI_FRAGMENT}),
         std::string(SPRITE_VERTEX),
-        Join({FOG, SHAPES, SPRITE_FRAGMENT}),
+        Join({FOG, ATLAS, SHAPES, SPRITE_FRAGMENT}),
     };
     return bodies;
 }

@@ -1,5 +1,6 @@
 // The distance fields of vector sprites (engine/sprite/vector_shape.h), baked on a sprite's
-// first use into one atlas page, so any number of them draw from one texture.
+// first use into one atlas page, so any number of them draw from one texture. The page is SIZE
+// texels wide and holds the rows its fields reach, up to MAX_ROWS (a hundred icons).
 #pragma once
 
 #include <map>
@@ -23,7 +24,9 @@ struct ShapeField {
 
 class ShapeAtlas {
 public:
-    static constexpr int SIZE = 1024;         // texels along each side
+    static constexpr int SIZE = 1024;         // texels across the page; uv is texels / SIZE
+    static constexpr int FIRST_ROWS = 256;    // rows held before a field needs more: one shelf
+    static constexpr int MAX_ROWS = 4096;     // rows the page may grow to
     static constexpr int FIELD_TEXELS = 192;  // along a field's longer side
     static constexpr int SPREAD_TEXELS = 12;  // distance field either side of an outline
 
@@ -39,7 +42,7 @@ private:
     };
     using Key = std::pair<const engine::VectorShape*, std::pair<float, float>>;
     std::map<Key, Entry> fields_;
-    AtlasPage page_{SIZE, "The shape atlas is full; further vector sprites are not drawn"};
+    AtlasPage page_{SIZE, FIRST_ROWS, MAX_ROWS, "The shape atlas is full; further vector sprites are not drawn"};
 };
 
 }  // namespace frontend

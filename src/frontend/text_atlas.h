@@ -1,5 +1,6 @@
 // Glyphs of the UI font rendered by FreeType as signed-distance fields into one texture-sized
-// bitmap, so text of any size draws sharp from a single atlas. Glyphs are added on first use.
+// bitmap, so text of any size draws sharp from a single atlas. Glyphs are added on first use,
+// and the page holds only the rows they reach (the game's few dozen characters take a tenth).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ struct GlyphInfo {
 
 class TextAtlas {
 public:
-    static constexpr int SIZE = 1024;  // pixels along each side
+    static constexpr int SIZE = 1024;       // pixels along each side of the page's reach
+    static constexpr int FIRST_ROWS = 128;  // rows held before a glyph needs more
     static constexpr int PIXELS_PER_EM = 40;
     static constexpr int SPREAD = 6;  // pixels of distance field around each outline
 
@@ -47,7 +49,8 @@ public:
     float Descender() const { return descender_; }  // below the baseline, positive
     bool HasBold() const { return faces_[1] != nullptr; }
 
-    // One byte per pixel, row 0 first; a glyph's top row has the smaller row number.
+    // One byte per pixel, SIZE per row, Page().Rows() rows, row 0 first; a glyph's top row has
+    // the smaller row number.
     const std::vector<uint8_t>& Pixels() const { return page_.Pixels(); }
     AtlasPage& Page() { return page_; }
 
@@ -62,7 +65,7 @@ private:
     float ascender_ = 0.9f;
     float descender_ = 0.25f;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
-    AtlasPage page_{SIZE, "The glyph atlas is full; further characters are not drawn"};
+    AtlasPage page_{SIZE, FIRST_ROWS, SIZE, "The glyph atlas is full; further characters are not drawn"};
 };
 
 // Decodes UTF-8, with U+FFFD for each malformed byte.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -84,6 +85,31 @@ TEST_F(AtlasTest, GlyphsAreDistanceFieldsInsideTheirOutline) {
     atlas->Glyph(U'l', false);
     const auto [first, last] = atlas->Page().TakeDirtyRows();
     EXPECT_EQ(first, last);
+}
+
+// The atlas holds only the rows its glyphs reach, doubling as more are needed; what a glyph
+// already drawn reads (its coordinates in the full square, its pixels) never moves, and an empty
+// row stays below every glyph inside the rows held, as it does in the full square.
+TEST_F(AtlasTest, HoldsOnlyTheRowsItsGlyphsReachAndGrowsWithoutMovingThem) {
+    EXPECT_EQ(atlas->Page().Rows(), TextAtlas::FIRST_ROWS);
+    const GlyphInfo first = atlas->Glyph(U'l', false);
+    const float inside = Sample(first, 0.5f, 0.5f);
+    std::vector<GlyphInfo> all;
+    for (const bool bold : {false, true})
+        for (char32_t c = U'!'; c <= U'~'; ++c) all.push_back(atlas->Glyph(c, bold));
+    const int rows = atlas->Page().Rows();
+    EXPECT_GT(rows, TextAtlas::FIRST_ROWS);
+    EXPECT_LE(rows, TextAtlas::SIZE);
+    EXPECT_EQ(rows & (rows - 1), 0) << rows;  // a power of two
+    EXPECT_EQ(atlas->Pixels().size(), static_cast<size_t>(TextAtlas::SIZE) * rows);
+    const GlyphInfo& again = atlas->Glyph(U'l', false);
+    EXPECT_EQ(again.uvLowerLeft, first.uvLowerLeft);
+    EXPECT_EQ(again.uvUpperRight, first.uvUpperRight);
+    EXPECT_EQ(Sample(again, 0.5f, 0.5f), inside);
+    for (const GlyphInfo& g : all) {
+        if (!g.visible) continue;
+        EXPECT_LT(g.uvLowerLeft.y * TextAtlas::SIZE, rows);
+    }
 }
 
 TEST_F(AtlasTest, LayoutBreaksLinesAndAlignsThem) {
