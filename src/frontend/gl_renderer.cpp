@@ -76,8 +76,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
                                                std::string& error) {
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer());
     renderer->dialect_ = dialect;
-    // The UI draws the first frame (the loading screen); every other program is built when a
-    // frame first needs it, so the first picture waits for no program it does not draw.
+    // The plain UI program draws the first frame (the loading screen); every other program, and
+    // every UI variant with optional parts, is built when a frame first needs it, so the first
+    // picture waits for no program it does not draw.
     auto ui = ShaderProgram::Create(SourceOf(ProgramKind::UI), dialect, error, 0);
     if (!ui) return nullptr;
     renderer->programs_[Index(ProgramKind::UI)] = std::move(ui);
