@@ -34,13 +34,32 @@ double Milliseconds(Clock::duration d) {
 
 engine::Vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
-size_t Index(ProgramKind kind, int pattern = 0) {
-    return static_cast<size_t>(kind) * PATTERN_VARIANTS + static_cast<size_t>(pattern);
+size_t Index(ProgramKind kind, int variant = 0) {
+    return static_cast<size_t>(kind) * PROGRAM_VARIANTS + static_cast<size_t>(variant);
 }
 
 int PatternOf(const engine::Material& material) {
     const int pattern = static_cast<int>(material.pattern);
     return pattern >= 0 && pattern < PATTERN_VARIANTS ? pattern : 0;
+}
+
+// The mesh program's variant for a material: its pattern and, for water, the parts its
+// parameters make visible (the thresholds at which the shader would show them).
+int VariantOf(ProgramKind kind, const engine::Material& material) {
+    unsigned features = 0;
+    if (kind == ProgramKind::WATER) {
+        if (material.water.flowSpeed >= 1e-4f) features |= water_feature::FLOWING;
+        if (material.water.chop > 0.3f) features |= water_feature::CHOPPY;
+    }
+    return Variant(PatternOf(material), features);
+}
+
+int SkyVariant(const engine::SkyParams& sky) {
+    unsigned features = 0;
+    if (sky.starDensity > 0.0f) features |= sky_feature::STARS;
+    if (sky.cloudiness > 0.0f) features |= sky_feature::CLOUDS;
+    if (sky.moon) features |= sky_feature::MOON;
+    return Variant(0, features);
 }
 
 }  // namespace
@@ -57,8 +76,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
                                                std::string& error) {
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer());
     renderer->dialect_ = dialect;
-    // The UI draws the first frame (the loading screen); every other program is built when a
-    // frame first needs it, so the first picture waits for no program it does not draw.
+    // The plain UI program draws the first frame (the loading screen); every other program, and
+    // every UI variant with optional parts, is built when a frame first needs it, so the first
+    // picture waits for no program it does not draw.
     auto ui = ShaderProgram::Create(SourceOf(ProgramKind::UI), dialect, error, 0);
     if (!ui) return nullptr;
     renderer->programs_[Index(ProgramKind::UI)] = std::move(ui);
@@ -90,7 +110,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ShaderDialect dialect,
     if (renderer->atlas_) renderer->glyphTexture_ = std::make_unique<AtlasTexture>();
     renderer->shapes_ = std::make_unique<ShapeAtlas>();
     renderer->shapeTexture_ = std::make_unique<AtlasTexture>();
-    renderer->ui_ = std::make_unique<UiPainter>(*renderer->programs_[Index(ProgramKind::UI)]);
+    renderer->ui_ = std::make_unique<UiPainter>();
     glGenVertexArrays(1, &renderer->emptyVao_);
     glFrontFace(GL_CW);  // the world's axes are left-handed as displayed (see mesh.h)
     glCullFace(GL_BACK);
@@ -129,7 +149,10 @@ void GlRenderer::Render(engine::World& world) {
     if (atlas_) glyphTexture_->Sync(atlas_->Page());
     shapeTexture_->Sync(shapes_->Page());
     int uiDraws = 0;
-    Timed([&] { uiDraws = ui_->Draw(screen, glyphTexture_.get(), shapeTexture_.get()); });
+    if (ShaderProgram* program = Program(ProgramKind::UI, Variant(0, ui_->Features())))
+        Timed([&] {
+            uiDraws = ui_->Draw(*program, screen, glyphTexture_.get(), shapeTexture_.get());
+        });
     stats_.drawCalls += uiDraws;
     stats_.triangles += uiDraws ? ui_->LastQuadCount() * 2 : 0;
 
@@ -282,12 +305,12 @@ void GlRenderer::PrepareTransparent(const engine::Vec3& cameraRight, const engin
 
 // ---------------------------------------------------------------------------------------------
 
-ShaderProgram* GlRenderer::Program(ProgramKind kind, int pattern) {
-    const size_t index = Index(kind, pattern);
+ShaderProgram* GlRenderer::Program(ProgramKind kind, int variant) {
+    const size_t index = Index(kind, variant);
     std::unique_ptr<ShaderProgram>& slot = programs_[index];
     if (!slot && !refused_[index]) {
         std::string error;
-        slot = ShaderProgram::Create(SourceOf(kind), dialect_, error, pattern);
+        slot = ShaderProgram::Create(SourceOf(kind), dialect_, error, variant);
         compiler_.Built();
         if (!slot) {
             // Every program passes the validator in the tests; a driver that still refuses one
@@ -297,16 +320,16 @@ ShaderProgram* GlRenderer::Program(ProgramKind kind, int pattern) {
         }
     }
     if (slot) return slot.get();
-    return pattern != 0 ? Program(kind, 0) : nullptr;
+    return variant != 0 ? Program(kind, 0) : nullptr;
 }
 
-ShaderProgram* GlRenderer::Use(ProgramKind kind, int pattern) {
-    ShaderProgram* found = Program(kind, pattern);
+ShaderProgram* GlRenderer::Use(ProgramKind kind, int variant) {
+    ShaderProgram* found = Program(kind, variant);
     if (!found) return nullptr;
     ShaderProgram& program = *found;
     program.Use();
-    // A refused pattern draws with the plain program, whose uniforms are its own.
-    const int drawn = found == programs_[Index(kind, pattern)].get() ? pattern : 0;
+    // A refused variant draws with the plain program, whose uniforms are its own.
+    const int drawn = found == programs_[Index(kind, variant)].get() ? variant : 0;
     bool& set = frameSet_[Index(kind, drawn)];
     if (set) return &program;
     set = true;
@@ -386,7 +409,7 @@ void GlRenderer::DrawMeshes(const engine::MeshData& mesh,
                             const engine::Material& material, size_t firstInstance, size_t count) {
     const GpuMesh& gpu = meshes_->Get(shared);
     const ProgramKind kind = KindFor(material);
-    ShaderProgram* program = Use(kind, PatternOf(material));
+    ShaderProgram* program = Use(kind, VariantOf(kind, material));
     if (!program) return;
     SetMaterial(*program, kind, material, mesh);
     if (material.doubleSided)
@@ -441,7 +464,7 @@ void GlRenderer::DrawSky(const engine::World& world) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(engine::BlendMode::OPAQUE);
-    ShaderProgram* found = Program(ProgramKind::SKY, 0);
+    ShaderProgram* found = Program(ProgramKind::SKY, SkyVariant(sky));
     if (!found) return;
     ShaderProgram& program = *found;
     program.Use();

@@ -89,10 +89,10 @@ private:
                     const engine::Material& material, size_t firstInstance, size_t count);
 
     static ProgramKind KindFor(const engine::Material& material);
-    // Built on first use; a refused pattern falls back to the kind's plain program. Null when
-    // the driver refused the plain one too.
-    ShaderProgram* Program(ProgramKind kind, int pattern);
-    ShaderProgram* Use(ProgramKind kind, int pattern = 0);
+    // Built on first use; a refused variant (see Variant) falls back to the kind's plain
+    // program. Null when the driver refused the plain one too.
+    ShaderProgram* Program(ProgramKind kind, int variant);
+    ShaderProgram* Use(ProgramKind kind, int variant = 0);
     void ReleaseShaderCompiler();
     void SetMaterial(ShaderProgram& program, ProgramKind kind, const engine::Material& material,
                      const engine::MeshData& mesh);
@@ -101,8 +101,8 @@ private:
     void Timed(Draw&& draw);
 
     static constexpr size_t PROGRAM_SLOTS =
-        static_cast<size_t>(ProgramKind::COUNT) * PATTERN_VARIANTS;
-    // By kind and pattern, each built on first use.
+        static_cast<size_t>(ProgramKind::COUNT) * PROGRAM_VARIANTS;
+    // By kind and variant, each built on first use.
     std::array<std::unique_ptr<ShaderProgram>, PROGRAM_SLOTS> programs_;
     std::array<bool, PROGRAM_SLOTS> refused_{};
     CompilerRelease compiler_;

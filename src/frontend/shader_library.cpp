@@ -339,19 +339,21 @@ uniform vec4 uWave;  // amplitude, waves per unit, units per second, chop
 
 void main() {
     vec3 color = vBody;
-    float flowing = step(1e-4, uFlow.z);
     float flecks = 0.0;
 #if PATTERN != 0
     // The material's pattern (pool tiles, wave bands) shows through, drifting with the flow.
-    // Flowing water draws it out along the current into streaks, and its highest ridges
-    // break white as foam.
+    // Flowing water (a speed of at least 1e-4) draws it out along the current into streaks, and
+    // its highest ridges break white as foam.
     vec2 p = vWorldPosition.xz - uFlow.xy * uFlow.z * uTime;
+#if FLOWING
     vec2 along = length(uFlow.xy) > 1e-4 ? normalize(uFlow.xy) : vec2(1.0, 0.0);
-    vec2 streaked = vec2(dot(p, along) * 0.15, dot(p, vec2(-along.y, along.x)) * 3.0);
-    vec2 q = mix(p, streaked, flowing) * uPatternScale;
-    float mask = PatternMask(q);
+    p = vec2(dot(p, along) * 0.15, dot(p, vec2(-along.y, along.x)) * 3.0);
+#endif
+    float mask = PatternMask(p * uPatternScale);
     color = mix(color, uPatternColor.rgb, mask * uPatternColor.a * 0.6);
-    flecks = flowing * smoothstep(0.8, 0.9, mask);
+#if FLOWING
+    flecks = smoothstep(0.8, 0.9, mask);
+#endif
 #endif
     color = color * vLight + vGlint;
 
@@ -361,11 +363,14 @@ void main() {
     // Crest foam is broken into patches that ride the swell, not a flat white band.
     vec2 foamAt = vWorldPosition.xz * 1.7 + vec2(uTime * 0.35, -uTime * 0.2);
     float crest = vShade.y * smoothstep(0.3, 0.6, ValueNoise(foamAt));
-    // Choppy water breaks into whitecaps: drifting patches of foam where two noises peak
-    // together; calm water (a pool's chop is at most a quarter) shows none.
+    // Choppy water (a chop above 0.3) breaks into whitecaps: drifting patches of foam where two
+    // noises peak together; calm water (a pool's chop is at most a quarter) shows none.
+    float whitecaps = 0.0;
+#if CHOPPY
     vec2 capAt = vWorldPosition.xz * 0.45 + vec2(uTime * 0.12, uTime * 0.05);
     float capNoise = ValueNoise(capAt) * 0.6 + ValueNoise(capAt * 2.7 + 5.3) * 0.4;
-    float whitecaps = smoothstep(0.72, 0.84, capNoise) * smoothstep(0.3, 0.7, uWave.w);
+    whitecaps = smoothstep(0.72, 0.84, capNoise) * smoothstep(0.3, 0.7, uWave.w);
+#endif
     float foam = max(max(edge, crest), max(flecks * 0.7, whitecaps * 0.85)) * uEdgeColor.a;
     color = mix(color, uEdgeColor.rgb, foam);
 
@@ -422,7 +427,8 @@ void main() {
     vec3 color = y >= 0.0 ? mix(uHorizonColor.rgb, uTopColor.rgb, 1.0 - exp(-y * 4.0))
                           : mix(uHorizonColor.rgb, uBottomColor.rgb, 1.0 - exp(y * 8.0));
 
-    if (uLook.y > 0.0 && y > 0.0) {
+#if STARS
+    if (y > 0.0) {
         vec3 cellPos = dir * 140.0;
         vec3 cell = floor(cellPos);
         float pick = Hash3(cell);
@@ -433,13 +439,16 @@ void main() {
             color += vec3(smoothstep(0.22, 0.0, d) * twinkle * smoothstep(0.0, 0.2, y));
         }
     }
+#endif
 
-    if (uLook.z > 0.0 && y > 0.02) {
+#if CLOUDS
+    if (y > 0.02) {
         vec2 p = dir.xz / (y + 0.2) * 1.2 + vec2(uSkyTime * 0.01, 0.0);
         float n = ValueNoise(p);
         float cover = smoothstep(1.0 - uLook.z, 1.15 - uLook.z * 0.5, n);
         color = mix(color, mix(vec3(1.0), uHorizonColor.rgb, 0.25), cover * smoothstep(0.02, 0.25, y) * 0.85);
     }
+#endif
 
     color = mix(color, uHorizonColor.rgb, uLook.w * exp(-abs(y) * 6.0));
 
@@ -455,21 +464,21 @@ void main() {
     t256 *= t256;
     t256 *= t256;
     t256 *= t256;
-    if (uLook.x > 0.5) {
+#if MOON
         // A crescent: the lit disc minus a disc shifted off it.
         vec3 side = normalize(cross(sunDir, vec3(0.0, 1.0, 0.0)) + vec3(1e-4));
         vec3 shadowCenter = normalize(sunDir + side * radius * 0.55);
         float moon = Disc(dir, sunDir, radius) * (1.0 - Disc(dir, shadowCenter, radius * 0.95));
         color = mix(color, uSunColor.rgb, moon);
         color += uSunColor.rgb * t256 * 0.15;
-    } else {
+#else
         // The glow rings the disc and leaves it its own colour: added over it, an orange sun
         // would wash out to pale yellow. A size of 0 is an overcast sky: a soft brightening
         // where the light comes from and no disc.
         float disc = Disc(dir, sunDir, radius) * smoothstep(0.0, 0.02, uSun.w);
         color += uSunColor.rgb * (t256 * 0.5 + t16 * 0.1) * (1.0 - disc);
         color = mix(color, uSunColor.rgb, disc);
-    }
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -722,7 +731,12 @@ bool Filled(vec2 f) {
     if (vFill.x < -0.5) return true;
     float amount = vFill.y;
     if (vFill.x < 0.5) return vFill.z < 0.5 ? f.x <= amount : f.x >= 1.0 - amount;
+#if RADIAL_FILLS
     if (vFill.x < 1.5) return vFill.z < 0.5 ? f.y <= amount : f.y >= 1.0 - amount;
+#else
+    return vFill.z < 0.5 ? f.y <= amount : f.y >= 1.0 - amount;
+#endif
+#if RADIAL_FILLS
     // Radial: the angle from the start direction (0 bottom, 1 right, 2 top, 3 left).
     vec2 d = f - 0.5;
     float angle = atan(d.x, -d.y);  // 0 at the bottom, growing towards the left side
@@ -730,6 +744,7 @@ bool Filled(vec2 f) {
     float turn = vFill.w > 0.5 ? start - angle : angle - start;
     turn = mod(turn + 12.566371, 6.2831853) / 6.2831853;
     return turn <= amount;
+#endif
 }
 
 void main() {
@@ -743,23 +758,30 @@ void main() {
         // vShape.w: how much the distance changes over one pixel at this glyph's size.
         float d = AtlasTexel(uAtlas, vLocal).r;
         float letter = smoothstep(0.5 - vShape.w, 0.5 + vShape.w, d);
+#if OUTLINES
         if (vShape.y > 0.0) {
             // An outline: vShape.y further out along the field, in the border's colour.
             float rim = smoothstep(0.5 - vShape.y - vShape.w, 0.5 - vShape.y + vShape.w, d);
             paint = mix(vBorder, vColor, letter);
             letter = rim;
         }
+#endif
         coverage *= letter;
     } else {
         vec2 size = vRect.xy;
         vec2 f = vLocal / max(size, vec2(1e-4));
         if (vFill.x > -0.5 && !Filled(f)) coverage = 0.0;
+#if PICTURES
         if (vPicture.x > 0.5) paint *= texture(uPicture, vec2(f.x, 1.0 - f.y));
+#endif
+#if FIELDS
         if (kind > 4.5) {
             // A vector sprite: vBorder is its field's place, vShape.y the field's spread.
             float d = FieldDistance(uShapes, mix(vBorder.xy, vBorder.zw, f), vShape.y);
             coverage *= clamp(0.5 - d / vShape.w, 0.0, 1.0);
-        } else if (kind > 0.5) {
+        } else
+#endif
+        if (kind > 0.5) {
             float k = SliceScale(size, vBorder);
             vec2 s = vec2(SliceAxis(vLocal.x, size.x, vRect.z, vBorder.x, vBorder.z, k),
                           SliceAxis(vLocal.y, size.y, vRect.w, vBorder.y, vBorder.w, k));
@@ -809,11 +831,12 @@ const std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>& Table(
         return std::array<ProgramSource, static_cast<size_t>(ProgramKind::COUNT)>{{
             {ProgramKind::LIT, "lit", "#define LIT 1\n", b[0], b[1], true},
             {ProgramKind::UNLIT, "unlit", "#define LIT 0\n", b[0], b[1], true},
-            {ProgramKind::WATER, "water", "", b[2], b[3], true},
-            {ProgramKind::SKY, "sky", "", b[4], b[5], false},
+            {ProgramKind::WATER, "water", "", b[2], b[3], true, {"FLOWING", "CHOPPY"}},
+            {ProgramKind::SKY, "sky", "", b[4], b[5], false, {"STARS", "CLOUDS", "MOON"}},
             {ProgramKind::EFFECT, "effect", "", b[6], b[7], false},
             {ProgramKind::GLYPH, "glyph", "", b[8], b[9], false},
-            {ProgramKind::UI, "ui", "", b[10], b[11], false},
+            {ProgramKind::UI, "ui", "", b[10], b[11], false,
+             {"PICTURES", "FIELDS", "OUTLINES", "RADIAL_FILLS"}},
             {ProgramKind::SPRITE, "sprite", "", b[12], b[13], false},
         }};
     }();
@@ -826,8 +849,16 @@ std::span<const ProgramSource> ProgramSources() { return Table(); }
 
 const ProgramSource& SourceOf(ProgramKind kind) { return Table()[static_cast<size_t>(kind)]; }
 
+int FeatureSets(const ProgramSource& program) {
+    int sets = 1;
+    for (std::string_view name : program.features) sets *= name.empty() ? 1 : 2;
+    return sets;
+}
+
 std::string ComposeShader(const ProgramSource& program, ShaderStage stage, ShaderDialect dialect,
-                          int pattern) {
+                          int variant) {
+    const int pattern = variant % PATTERN_VARIANTS;
+    const int features = variant / PATTERN_VARIANTS;
     std::string text;
     if (dialect == ShaderDialect::GL33) {
         text = "#version 330 core\n";
@@ -837,6 +868,10 @@ std::string ComposeShader(const ProgramSource& program, ShaderStage stage, Shade
     }
     text += program.defines;
     if (program.patterned) text += "#define PATTERN " + std::to_string(pattern) + "\n";
+    for (size_t i = 0; i < program.features.size() && !program.features[i].empty(); ++i) {
+        text += "#define " + std::string(program.features[i]);
+        text += (features >> i) & 1 ? " 1\n" : " 0\n";
+    }
     text += "#line 1\n";
     text += stage == ShaderStage::VERTEX ? program.vertex : program.fragment;
     return text;

@@ -36,16 +36,16 @@ GLuint Compile(GLenum type, const std::string& text, std::string& error) {
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Create(const ProgramSource& source,
                                                      ShaderDialect dialect, std::string& error,
-                                                     int pattern) {
+                                                     int variant) {
     std::string log;
     const GLuint vertex = Compile(
-        GL_VERTEX_SHADER, ComposeShader(source, ShaderStage::VERTEX, dialect, pattern), log);
+        GL_VERTEX_SHADER, ComposeShader(source, ShaderStage::VERTEX, dialect, variant), log);
     if (!vertex) {
         error = std::string(source.name) + " vertex shader: " + log;
         return nullptr;
     }
     const GLuint fragment = Compile(
-        GL_FRAGMENT_SHADER, ComposeShader(source, ShaderStage::FRAGMENT, dialect, pattern), log);
+        GL_FRAGMENT_SHADER, ComposeShader(source, ShaderStage::FRAGMENT, dialect, variant), log);
     if (!fragment) {
         glDeleteShader(vertex);
         error = std::string(source.name) + " fragment shader: " + log;

@@ -17,7 +17,7 @@ class ShaderProgram {
 public:
     // Null, with the compiler's log in `error`, when compiling or linking fails.
     static std::unique_ptr<ShaderProgram> Create(const ProgramSource& source, ShaderDialect dialect,
-                                                 std::string& error, int pattern = 0);
+                                                 std::string& error, int variant = 0);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_alignment.h"
+#include "frontend/shader_library.h"
 #include "frontend/shape_atlas.h"
 #include "frontend/text_atlas.h"
 #include "frontend/text_layout.h"
@@ -231,6 +232,19 @@ void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen,
         }
     }
     if (runs) runs->back().quadCount = out.size() / 4 - runs->back().firstQuad;
+}
+
+unsigned UiFeaturesOf(std::span<const UiVertex> vertices) {
+    unsigned features = 0;
+    for (size_t v = 0; v < vertices.size(); v += 4) {
+        const UiVertex& q = vertices[v];
+        const auto kind = static_cast<UiShapeKind>(static_cast<int>(q.shape[0]));
+        if (q.picture[0] > 0.5f) features |= ui_feature::PICTURES;
+        if (kind == UiShapeKind::VECTOR) features |= ui_feature::FIELDS;
+        if (kind == UiShapeKind::GLYPH && q.shape[1] > 0.0f) features |= ui_feature::OUTLINES;
+        if (q.fill[0] > 1.5f) features |= ui_feature::RADIAL_FILLS;
+    }
+    return features;
 }
 
 }  // namespace frontend

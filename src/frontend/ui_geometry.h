@@ -3,6 +3,7 @@
 // and one per glyph, in pixels, back to front.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/screen.h"
@@ -55,5 +56,8 @@ struct UiAtlases {
 // `out`.
 void AppendUiQuads(const engine::UiDrawList& list, const engine::Screen& screen, UiAtlases atlases,
                    std::vector<UiVertex>& out, std::vector<UiPictureRun>* runs = nullptr);
+
+// The ui_feature bits (shader_library.h) the UI program needs to draw these quads.
+unsigned UiFeaturesOf(std::span<const UiVertex> vertices);
 
 }  // namespace frontend

@@ -13,9 +13,8 @@ VertexAttribute Attr(int location, size_t offset) {
 }
 }  // namespace
 
-UiPainter::UiPainter(ShaderProgram& program)
-    : program_(program),
-      buffer_(sizeof(UiVertex), {Attr(ui_attrib::POSITION, offsetof(UiVertex, position)),
+UiPainter::UiPainter()
+    : buffer_(sizeof(UiVertex), {Attr(ui_attrib::POSITION, offsetof(UiVertex, position)),
                                  Attr(ui_attrib::LOCAL, offsetof(UiVertex, local)),
                                  Attr(ui_attrib::COLOR, offsetof(UiVertex, color)),
                                  Attr(ui_attrib::RECT, offsetof(UiVertex, rect)),
@@ -29,10 +28,11 @@ void UiPainter::Prepare(const engine::UiDrawList& list, const engine::Screen& sc
                         UiAtlases atlases) {
     vertices_.clear();
     AppendUiQuads(list, screen, atlases, vertices_, &runs_);
+    features_ = UiFeaturesOf(vertices_);
 }
 
-int UiPainter::Draw(const engine::Screen& screen, const AtlasTexture* glyphs,
-                    const AtlasTexture* shapes) {
+int UiPainter::Draw(ShaderProgram& program, const engine::Screen& screen,
+                    const AtlasTexture* glyphs, const AtlasTexture* shapes) {
     // Before the early return: a picture no longer shown lets go of its texture now.
     pictures_.Sync(runs_);
     if (vertices_.empty()) return 0;
@@ -43,8 +43,8 @@ int UiPainter::Draw(const engine::Screen& screen, const AtlasTexture* glyphs,
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    program_.Set("uScreen",
+    program.Use();
+    program.Set("uScreen",
                  engine::Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
     if (glyphs) glyphs->Bind(texture_unit::GLYPHS);
     if (shapes) shapes->Bind(texture_unit::SHAPES);

@@ -16,23 +16,27 @@ class ShaderProgram;
 
 class UiPainter {
 public:
-    explicit UiPainter(ShaderProgram& program);
+    UiPainter();
 
     // Builds the quads (no GL); glyphs and vector sprites' fields are added to the atlases,
     // either of which may be null (no text, no vector sprites).
     void Prepare(const engine::UiDrawList& list, const engine::Screen& screen, UiAtlases atlases);
-    // Draws what Prepare built with the atlases' textures (either may be null), uploading the
-    // pictures it shows; returns the number of draw calls made (0, or one per picture run).
-    int Draw(const engine::Screen& screen, const AtlasTexture* glyphs, const AtlasTexture* shapes);
+    // The ui_feature bits of what Prepare built: the UI program's variant that draws it.
+    unsigned Features() const { return features_; }
+    // Draws what Prepare built with `program` (a variant with Features()) and the atlases'
+    // textures (either may be null), uploading the pictures it shows; returns the number of
+    // draw calls made (0, or one per picture run).
+    int Draw(ShaderProgram& program, const engine::Screen& screen, const AtlasTexture* glyphs,
+             const AtlasTexture* shapes);
     size_t LastQuadCount() const { return vertices_.size() / 4; }
     const std::vector<UiVertex>& LastVertices() const { return vertices_; }
 
 private:
-    ShaderProgram& program_;
     StreamBuffer buffer_;
     std::vector<UiVertex> vertices_;
     std::vector<UiPictureRun> runs_;
     PictureTextures pictures_;
+    unsigned features_ = 0;
 };
 
 }  // namespace frontend

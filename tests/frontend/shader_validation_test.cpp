@@ -46,15 +46,21 @@ TEST(ShaderValidation, EveryProgramCompilesForDesktopAndPhones) {
     for (const Dialect d :
          {Dialect{ShaderDialect::GL33, "gl33"}, Dialect{ShaderDialect::GLES300, "es300"}}) {
         for (const ProgramSource& program : ProgramSources()) {
-            // Mesh programs are built per surface pattern: each variant is its own shader.
+            // Mesh programs are built per surface pattern, and programs with optional parts
+            // per feature set: each variant is its own shader.
             for (int pattern = 0; pattern < (program.patterned ? PATTERN_VARIANTS : 1); ++pattern) {
-                for (const ShaderStage stage : {ShaderStage::VERTEX, ShaderStage::FRAGMENT}) {
-                    const fs::path file =
-                        dir / (std::string(program.name) + "_" + std::to_string(pattern) + "." +
-                               d.tag + (stage == ShaderStage::VERTEX ? ".vert" : ".frag"));
-                    std::ofstream(file) << ComposeShader(program, stage, d.dialect, pattern);
-                    const Result r = RunCommand("'" + validator + "' '" + file.string() + "'");
-                    EXPECT_EQ(r.status, 0) << file.filename() << ":\n" << r.output;
+                for (int features = 0; features < FeatureSets(program); ++features) {
+                    const int variant = Variant(pattern, static_cast<unsigned>(features));
+                    for (const ShaderStage stage : {ShaderStage::VERTEX, ShaderStage::FRAGMENT}) {
+                        const fs::path file =
+                            dir / (std::string(program.name) + "_" + std::to_string(variant) +
+                                   "." + d.tag +
+                                   (stage == ShaderStage::VERTEX ? ".vert" : ".frag"));
+                        std::ofstream(file) << ComposeShader(program, stage, d.dialect, variant);
+                        const Result r =
+                            RunCommand("'" + validator + "' '" + file.string() + "'");
+                        EXPECT_EQ(r.status, 0) << file.filename() << ":\n" << r.output;
+                    }
                 }
             }
         }

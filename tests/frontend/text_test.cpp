@@ -9,6 +9,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/world.h"
 #include "frontend/font_locator.h"
+#include "frontend/shader_library.h"
 #include "frontend/text_atlas.h"
 #include "frontend/text_layout.h"
 #include "frontend/ui_geometry.h"
@@ -165,12 +166,14 @@ TEST_F(AtlasTest, AnOutlineReachesTheGlyphsWithItsColourAndAWidthTheFieldCanDraw
     const std::vector<UiVertex> plain = build();
     ASSERT_EQ(plain.size(), 8u);  // a quad for each letter
     EXPECT_EQ(plain[0].shape[1], 0.0f);  // no outline: the shader draws the letters only
+    EXPECT_EQ(UiFeaturesOf(plain), 0u);
 
     text->outlineColor = {0.1f, 0.2f, 0.3f, 1.0f};
     text->outlineWidth = 4.0f;  // canvas units: 1.6 atlas pixels at 40 per em
     const std::vector<UiVertex> outlined = build();
     ASSERT_EQ(outlined.size(), plain.size());
     EXPECT_NEAR(outlined[0].shape[1], 1.6f / (2.0f * TextAtlas::SPREAD), 1e-5);
+    EXPECT_EQ(UiFeaturesOf(outlined), ui_feature::OUTLINES);  // the program draws the rim
     EXPECT_FLOAT_EQ(outlined[0].border[2], 0.3f);
     EXPECT_FLOAT_EQ(outlined[0].border[3], 0.5f);  // fades with the text
 

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "frontend/shader_library.h"
 #include "frontend/shape_atlas.h"
 
 namespace frontend {
@@ -151,6 +152,59 @@ TEST_F(UiGeometryTest, AVectorSpriteIsDrawnFromItsFieldUnslicedAndOnlyWithAShape
     EXPECT_FLOAT_EQ(v[0].border[3], field->uvMax.y);
     // Stretched over the rect: 128 sprite units over 240 canvas units, two of them a pixel.
     EXPECT_FLOAT_EQ(v[0].shape[3], 128.0f / 120.0f);
+}
+
+// The UI program is built with only the parts a frame's quads use: each part is asked for by
+// what needs it, and a frame of several asks for all of theirs.
+TEST_F(UiGeometryTest, QuadsAskForTheProgramPartsTheyUse) {
+    std::string error;
+    const auto mark = engine::ParseSprite(
+        engine::Json::parse(R"({"kind": "sprite", "shape": "vector", "size": [64, 64],
+            "parts": [{"circle": [32, 32, 20]}]})"),
+        error);
+    ASSERT_TRUE(mark) << error;
+    engine::Image* plain = NewImage(engine::ImageType::SIMPLE);
+    engine::Image* sliced = NewImage(engine::ImageType::SLICED);
+    engine::Image* bar = NewImage(engine::ImageType::FILLED);
+    bar->fillMethod = engine::FillMethod::VERTICAL;
+    bar->fillAmount = 0.5f;
+    engine::Image* dial = NewImage(engine::ImageType::FILLED);
+    dial->fillMethod = engine::FillMethod::RADIAL_360;
+    dial->fillAmount = 0.5f;
+    engine::Image* video = NewImage(engine::ImageType::SIMPLE);
+    auto frame = std::make_shared<engine::DynamicTexture>();
+    std::vector<uint8_t> pixels(4u * 4u * 4u, 255);
+    ASSERT_TRUE(frame->Replace(4, 4, pixels));
+    UiDrawItem picture = Item({0, 0, 100, 100}, video, nullptr);
+    picture.texture = frame.get();
+
+    struct Case {
+        const char* what;
+        std::vector<UiDrawItem> items;
+        unsigned features;
+    };
+    const Case cases[] = {
+        {"plain and sliced shapes, a bar filled upwards",
+         {Item({0, 0, 100, 100}, plain, nullptr), Item({0, 0, 300, 100}, sliced, &panel),
+          Item({0, 0, 100, 100}, bar, &panel)},
+         0},
+        {"a dial filled round", {Item({0, 0, 100, 100}, dial, nullptr)}, ui_feature::RADIAL_FILLS},
+        {"a vector sprite", {Item({0, 0, 100, 100}, plain, mark.get())}, ui_feature::FIELDS},
+        {"a picture", {picture}, ui_feature::PICTURES},
+        {"all of them",
+         {Item({0, 0, 100, 100}, dial, nullptr), Item({0, 0, 100, 100}, plain, mark.get()),
+          picture},
+         ui_feature::RADIAL_FILLS | ui_feature::FIELDS | ui_feature::PICTURES},
+    };
+    ShapeAtlas shapes;
+    for (const Case& c : cases) {
+        engine::UiDrawList list;
+        list.items = c.items;
+        std::vector<UiVertex> v;
+        AppendUiQuads(list, screen, {nullptr, &shapes}, v);
+        ASSERT_EQ(v.size(), 4 * c.items.size()) << c.what;
+        EXPECT_EQ(UiFeaturesOf(v), c.features) << c.what;
+    }
 }
 
 // A scene's canvas group and image colour reach the quads only through the draw list.

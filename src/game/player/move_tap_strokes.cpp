@@ -20,7 +20,10 @@ namespace {
 
 constexpr float BOB_TOP = -0.98f;  // the idle swimmer bobs between these heights
 constexpr float BOB_BOTTOM = -1.01f;
-constexpr float SPLASH_AHEAD = 0.4f;  // splashes sit this far ahead of the hand or the body
+constexpr float SPLASH_AHEAD = 0.4f;  // the dive's splash sits this far ahead of the body
+// A stroke's splash sits this far ahead of the hand going in: the swimmer lunges on with the
+// tap, and from nearer it would swim into the spray just as the breath turns its face up.
+constexpr float STROKE_SPLASH_AHEAD = 0.9f;
 constexpr float DIVE_SPLASH_SIDE = 0.1f;
 constexpr float SPLASH_LIFETIME = 1.0f;
 // The pool wall counts once it is this close ahead of the swimmer's pivot.
@@ -219,14 +222,26 @@ void MoveTap::StopPlayer() {
 
 // ---- Splashes --------------------------------------------------------------------------------
 
-// The stroke clips call this as a hand goes in: isRight was toggled by the tap, so it names
-// the hand of the other side.
+// The stroke clips call this as a hand goes in. The clip loops on its own, two entries a turn,
+// whatever the taps did meanwhile, so the splash comes off the hand the pose puts in the water:
+// the one reaching furthest ahead, while the other is behind the hip on its way out.
 void MoveTap::SwimmingSplash() {
-    const engine::Ref<engine::GameObject>& hand = isRight ? boneHand[0] : boneHand[1];
     ParticleManager* effects = ParticleManager::Instance();
-    if (!hand || !effects) return;
+    if (!effects) return;
+    const engine::Vec3 forward = transform->Forward();
+    const engine::GameObject* hand = nullptr;
+    float reach = 0.0f;
+    for (const engine::Ref<engine::GameObject>& candidate : boneHand) {
+        if (!candidate) continue;
+        const float ahead = glm::dot(candidate->transform.Position(), forward);
+        if (!hand || ahead > reach) {
+            hand = candidate.Get();
+            reach = ahead;
+        }
+    }
+    if (!hand) return;
     effects->InstantiateVfx("Water_Splash",
-                            hand->transform.Position() + SPLASH_AHEAD * transform->Forward(),
+                            hand->transform.Position() + STROKE_SPLASH_AHEAD * forward,
                             SPLASH_LIFETIME);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,9 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/instantiate.h"
+#include "engine/assets/template.h"
 #include "engine/platform/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/world.h"
 #include "frame_caller.h"
@@ -236,6 +239,36 @@ TEST_F(ParticleManagerTest, ShippedEffectsRequestedAtAPositionRiseFromIt) {
         world.scene.Destroy(effect.Get());
         world.Step();
     }
+}
+
+// A stroke's spray frames the swimmer instead of covering its face: over the whole flight of
+// the shipped splash, no drop grows as wide as three quarters of a shipped swimmer's head.
+TEST_F(ParticleManagerTest, TheStrokeSplashStaysSmallerThanTheHead) {
+    engine::Assets().ResetFolders();  // the shipped swimmer, not the fixtures' stand-in
+    const auto character = engine::Assets().Load<engine::Template>("Prefabs/Character/Character1");
+    ASSERT_TRUE(character);
+    GameObject* swimmer = engine::Instantiate(world.scene, *character);
+    const engine::Transform* head = swimmer->transform.Find("Body/Head");
+    ASSERT_NE(head, nullptr);
+    const auto* headMesh = head->Owner().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(headMesh, nullptr);
+    const float headWidth = 2.0f * headMesh->WorldBounds().extents.x;
+    ASSERT_GT(headWidth, 0.1f);
+
+    FxCaller* caller = MakeCaller();
+    world.Step();
+    caller->once = [&] { manager->InstantiateVfx("Water_Splash", Vec3(0, -1, 0), 1.0f); };
+    world.Steps(2);
+    engine::Ref<GameObject> splash = world.scene.Find("Water_Splash");
+    ASSERT_TRUE(splash);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30 && splash; ++frame) {
+        for (auto* system : splash->GetComponentsInChildren<engine::ParticleSystem>())
+            for (const engine::Particle& p : system->Particles()) widest = std::max(widest, p.size);
+        world.Step();
+    }
+    EXPECT_GT(widest, 0.2f * headWidth) << "a splash too small to read";
+    EXPECT_LT(widest, 0.75f * headWidth) << "head " << headWidth;
 }
 
 TEST_F(ParticleManagerTest, RequestsThatFindNothingToSpawnLetTheQueueGoOn) {
