@@ -20,10 +20,7 @@ namespace {
 
 constexpr float BOB_TOP = -0.98f;  // the idle swimmer bobs between these heights
 constexpr float BOB_BOTTOM = -1.01f;
-constexpr float SPLASH_AHEAD = 0.4f;  // the dive's splash sits this far ahead of the body
-// A stroke's splash sits this far ahead of the hand going in: the swimmer lunges on with the
-// tap, and from nearer it would swim into the spray just as the breath turns its face up.
-constexpr float STROKE_SPLASH_AHEAD = 0.9f;
+constexpr float SPLASH_AHEAD = 0.4f;  // splashes sit this far ahead of the hand or the body
 constexpr float DIVE_SPLASH_SIDE = 0.1f;
 constexpr float SPLASH_LIFETIME = 1.0f;
 // The pool wall counts once it is this close ahead of the swimmer's pivot.
@@ -241,7 +238,7 @@ void MoveTap::SwimmingSplash() {
     }
     if (!hand) return;
     effects->InstantiateVfx("Water_Splash",
-                            hand->transform.Position() + STROKE_SPLASH_AHEAD * forward,
+                            hand->transform.Position() + SPLASH_AHEAD * forward,
                             SPLASH_LIFETIME);
 }
 

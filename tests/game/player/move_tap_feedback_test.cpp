@@ -79,7 +79,7 @@ TEST_F(FeedbackTest, EachStrokeSplashOfARaceComesOffTheHandGoingIn) {
     std::vector<engine::Vec3> seen;
     int splashes[2] = {0, 0};
     // A splash appears a frame or two after the clip asks for it: a new one is matched to the
-    // hand of the last frames it sits 0.9 ahead of (give or take a frame's swim; the hands are
+    // hand of the last frames it sits 0.4 ahead of (give or take a frame's swim; the hands are
     // much further apart), and that hand must have been going in.
     const auto frame = [&] {
         Pose pose{swimmer->transform.Forward(), {}, {}};
@@ -101,10 +101,10 @@ TEST_F(FeedbackTest, EachStrokeSplashOfARaceComesOffTheHandGoingIn) {
             for (size_t f = poses.size() > 3 ? poses.size() - 3 : 0; f < poses.size(); ++f) {
                 const Pose& p = poses[f];
                 for (int a = 0; a < 2; ++a) {
-                    const float off = glm::distance(at, p.hand[a] + 0.9f * p.forward);
+                    const float off = glm::distance(at, p.hand[a] + 0.4f * p.forward);
                     if (off >= best) continue;
                     best = off;
-                    other = glm::distance(at, p.hand[1 - a] + 0.9f * p.forward);
+                    other = glm::distance(at, p.hand[1 - a] + 0.4f * p.forward);
                     when = &p;
                     hand = a;
                 }
