@@ -335,6 +335,8 @@ def skin_selection():
     return screen_root("SkinSelection", [{"type": "UISkinSelection", "fields": {
         "backMenu": "Panel/Back", "buySkin": "Panel/Buy", "watchAds": "Panel/WatchAds",
         "toggleGroup": "Panel/Inventory", "buyGemText": "Panel/Buy/Price",
+        "offer": ["Panel/Buy/Caption", "Panel/Buy/Gem", "Panel/Buy/Price"],
+        "allOwnedLabel": "Panel/Buy/AllOwned",
         "inventoryGrid": "Panel/Inventory", "inventoryPanel": "Panel/Inventory",
         "spriteButtonChange": [
             look("Locked", "Sprites/UI/SkinLocked", "Sprites/UI/SkinLocked"),
@@ -357,10 +359,12 @@ def skin_selection():
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
                 node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
                                  text("UNLOCK A RANDOM SKIN", 36, WHITE)]),
-                # The price reads on from the icon; the box is wide enough for "ALL OWNED".
-                gem_icon("Gem", rect((0.5, 0.5), pos=(-190, 0), size=(56, 56))),
-                node("Price", [rect((0.5, 0.5), pos=(60, 0), size=(420, 100)),
+                # The price reads on from the icon, the pair near the button's middle.
+                gem_icon("Gem", rect((0.5, 0.5), pos=(-70, 0), size=(64, 64))),
+                node("Price", [rect((0.5, 0.5), pos=(-28, 0), size=(260, 100), pivot=(0, 0.5)),
                                text("150", 60, INK, align=3)]),
+                # In the offer's place once every skin is owned: no gem, no price.
+                node("AllOwned", [stretch(), text("ALL OWNED", 56, INK)], active=False),
             ]),
             # Present for the screen's controller, which never wires it: kept hidden so no
             # player presses a button that does nothing.
