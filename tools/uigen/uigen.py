@@ -87,11 +87,10 @@ def button(name, layout, colour, label, label_size=56, label_colour=INK, sprite=
 
 
 def gem_icon(name, layout, active=True):
-    # A cut gem: a rounded pink stone with a lighter table near its top.
+    # A cut gem: the pink stone with its lit facets a lighter pink over it.
     return node(name, [layout], [
-        node("Facet", [stretch(), image(GEM, "Sprites/UI/GemCut")]),
-        node("Shine", [rect(size=(0, 0), amin=(0.3, 0.45), amax=(0.7, 0.8)),
-                       image(GEM_LIGHT, "Sprites/UI/GemCut")]),
+        node("Stone", [stretch(), image(GEM, "Sprites/UI/Gem")]),
+        node("Facets", [stretch(), image(GEM_LIGHT, "Sprites/UI/GemFacets")]),
     ], active=active)
 
 
@@ -130,7 +129,6 @@ SPRITES = {
     "Sprites/UI/SkinCardPressed": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 64},
     "Sprites/UI/SkinSelected": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 24},
     "Sprites/UI/SkinHighlight": {"shape": "circle", "size": [128, 128]},
-    "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
     "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
 }
 
@@ -178,6 +176,19 @@ ICONS = {
         {"line": [[64, 40], [64, 24]], "stroke": 9, "cut": True},
     ],
 }
+
+# The gem as it shows on every screen: a cut stone seen from the side, its crown over a girdle
+# and the pavilion narrowing to a point, in Gem pink, with its lit facets (the table, the left
+# of the crown and a stripe down the pavilion) a lighter pink laid over it.
+ICONS["Sprites/UI/Gem"] = [
+    {"polygon": [[8, 82], [34, 110], [94, 110], [120, 82], [64, 12]]},
+]
+ICONS["Sprites/UI/GemFacets"] = [
+    {"polygon": [[44, 110], [84, 110], [74, 90], [54, 90]]},
+    {"polygon": [[12, 82], [34, 106], [42, 106], [50, 88], [46, 82]]},
+    {"polygon": [[50, 80], [64, 80], [64, 20]]},
+]
+
 for _path, _parts in ICONS.items():
     SPRITES[_path] = {"shape": "vector", "size": [128, 128], "parts": _parts}
 
