@@ -189,6 +189,89 @@ ICONS["Sprites/UI/GemFacets"] = [
     {"polygon": [[50, 80], [64, 80], [64, 20]]},
 ]
 
+# The lose screen's pictures of what ended the race, each a few flat layers (one colour a
+# sprite) on a 128-unit square. Where water shows it is one band of waves, placed per picture.
+ICONS.update({
+    # An anchor and a boat: a hull riding the waves, its chain running down to the anchor.
+    "Sprites/UI/LoseHull": [
+        {"polygon": [[4, 96], [96, 96], [82, 72], [16, 72]]},
+        {"rect": [22, 94, 58, 116], "cornerRadius": 6},
+        {"rect": [30, 100, 50, 110], "cornerRadius": 3, "cut": True},
+    ],
+    "Sprites/UI/LoseAnchor": [
+        {"line": [[84, 84], [95, 60]], "stroke": 6},
+        {"circle": [96, 53, 7], "stroke": 7},
+        {"line": [[96, 47], [96, 12]], "stroke": 10},
+        {"line": [[82, 40], [110, 40]], "stroke": 9},
+        {"arc": [96, 30, 22], "from": 195, "to": 345, "stroke": 10},
+        {"polygon": [[66, 36], [72, 18], [82, 26]]},
+        {"polygon": [[126, 36], [120, 18], [110, 26]]},
+    ],
+    # A life ring: a white ring with four coral bands.
+    "Sprites/UI/LoseRing": [
+        {"circle": [64, 64, 40], "stroke": 26},
+    ],
+    "Sprites/UI/LoseRingBands": [
+        {"circle": [64, 64, 53]},
+        {"circle": [64, 64, 27], "cut": True},
+        {"polygon": [[64, 64], [64, 128], [128, 128], [128, 64]], "cut": True},
+        {"polygon": [[64, 64], [64, 0], [0, 0], [0, 64]], "cut": True},
+    ],
+    # A shark's fin cutting the water.
+    "Sprites/UI/LoseFin": [
+        {"polygon": [[22, 40], [38, 66], [56, 90], [74, 110], [90, 120], [88, 98], [90, 76],
+                     [98, 56], [112, 40]]},
+    ],
+    # Two swimmers' heads knocking together: faces with goggles cut through them, a cap on
+    # each, and a burst where they meet.
+    "Sprites/UI/LoseHeads": [
+        {"circle": [34, 54, 26]},
+        {"circle": [94, 54, 26]},
+        {"rect": [40, 48, 58, 60], "cornerRadius": 5, "cut": True},
+        {"rect": [70, 48, 88, 60], "cornerRadius": 5, "cut": True},
+    ],
+    "Sprites/UI/LoseCapLeft": [
+        {"circle": [34, 56, 28]},
+        {"rect": [0, 0, 64, 64], "cut": True},
+    ],
+    "Sprites/UI/LoseCapRight": [
+        {"circle": [94, 56, 28]},
+        {"rect": [64, 0, 128, 64], "cut": True},
+    ],
+    "Sprites/UI/LoseBurst": [
+        {"polygon": [[64, 124], [70, 108], [84, 116], [78, 100], [94, 98], [78, 90], [86, 76],
+                     [70, 84], [64, 70], [58, 84], [42, 76], [50, 90], [34, 98], [50, 100],
+                     [44, 116], [58, 108]]},
+    ],
+    # A lost race: the rival on the podium's top step under the chequered flag, the player on
+    # the lower one.
+    "Sprites/UI/LosePodium": [
+        {"rect": [44, 6, 84, 58]},
+        {"rect": [6, 6, 42, 42]},
+        {"rect": [86, 6, 122, 32]},
+        {"polygon": [[58, 40], [66, 48], [70, 48], [70, 16], [62, 16], [62, 38]], "cut": True},
+        {"line": [[102, 40], [102, 120]], "stroke": 6},
+        {"rect": [104, 90, 126, 120]},
+        {"rect": [104, 105, 115, 120], "cut": True},
+        {"rect": [115, 90, 126, 105], "cut": True},
+    ],
+    "Sprites/UI/LoseRival": [
+        {"circle": [64, 98, 11]},
+        {"rect": [54, 60, 74, 86], "cornerRadius": 8},
+        {"line": [[56, 82], [44, 104]], "stroke": 8},
+        {"line": [[72, 82], [84, 104]], "stroke": 8},
+    ],
+    "Sprites/UI/LosePlayer": [
+        {"circle": [26, 76, 10]},
+        {"rect": [17, 44, 35, 68], "cornerRadius": 8},
+    ],
+    "Sprites/UI/LoseWater": [
+        {"arc": [16, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [48, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [80, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [112, 40, 16], "from": 200, "to": 340, "stroke": 8},
+    ],
+})
 for _path, _parts in ICONS.items():
     SPRITES[_path] = {"shape": "vector", "size": [128, 128], "parts": _parts}
 
