@@ -444,7 +444,7 @@ def skin_selection():
         node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
             node("Title", [rect((0.5, 1), pos=(0, -70), size=(800, 90)), text("SKINS", 120, WHITE)]),
-            button("Back", rect((0, 1), pos=(120, -70), size=(180, 96)), TILE, "BACK", 48),
+            button("Back", rect((0, 1), pos=(130, -70), size=(200, 120)), TILE, "BACK", 48),
             node("Inventory", [rect((0.5, 1), pos=(0, -150), size=(900, 420), pivot=(0.5, 1)),
                                {"type": "GridLayout", "fields": {
                                    "cellSize": [180, 180], "spacing": [0, 24],
@@ -462,7 +462,7 @@ def skin_selection():
             ]),
             # Present for the screen's controller, which never wires it: kept hidden so no
             # player presses a button that does nothing.
-            node("WatchAds", [rect((1, 0), pos=(-130, 90), size=(180, 110)),
+            node("WatchAds", [rect((1, 0), pos=(-130, 90), size=(180, 120)),
                               image(TURQUOISE, "Sprites/UI/Key", raycast=True, type=1),
                               {"type": "Button", "fields": {"transition": 1}}],
                  [node("Label", [stretch(), text("+GEMS", 36, INK)])], active=False),
@@ -517,7 +517,7 @@ def daily():
                              text("DAILY REWARD", 88, WHITE)])] + slots + [
                  node("Timer", [rect((0.5, 0), pos=(0, 200), size=(960, 70)),
                                 text("NEXT CHEST IN: 00:00:00", 44, SUN)]),
-                 button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 110)), TILE, "BACK", 44),
+                 button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 120)), TILE, "BACK", 44),
              ]),
     ], animator="Animations/UI/Daily")
 
@@ -642,7 +642,7 @@ def house_ads():
                      [character_icon(3)], scale=[2.2, 2.2, 1]),
                 node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 48, NAVY)]),
             ]),
-            button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
+            button("Close", rect((1, 1), pos=(-170, -230), size=(220, 120)), TILE, "CLOSE", 40),
         ]
         if countdown:
             children.append(node("Countdown", [rect((0.5, 0), pos=(0, 260), size=(1000, 80)),
