@@ -492,7 +492,11 @@ def daily_slot(k):
             node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
             node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 36, SUN)]),
         ], active=False),
-        node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring")],
+        # A Sun ring that widens from the card and fades once, as a bought skin's does, so it
+        # leaves nothing over the cards beside it while the screen stays open.
+        node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring"),
+                               {"type": "Animator", "fields": {
+                                   "controllerPath": "Animations/UI/SkinUnlock", "updateMode": 1}}],
              active=False),
     ])
 
