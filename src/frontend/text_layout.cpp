@@ -19,10 +19,40 @@ float Advance(TextAtlas& atlas, char32_t c, const TextStyle& style) {
     return atlas.Glyph(c, style.bold).advance * style.size;
 }
 
+float WidthOf(TextAtlas& atlas, std::u32string_view text, size_t begin, size_t end,
+              const TextStyle& style) {
+    float width = 0.0f;
+    for (size_t i = begin; i < end; ++i) width += Advance(atlas, text[i], style);
+    return width;
+}
+
+// A wrapped paragraph whose last line is one word left alone: the word before it comes down
+// too when the two fit the width, so no line ends a paragraph on a single word.
+void KeepLastWordCompany(TextAtlas& atlas, std::u32string_view text, const TextStyle& style,
+                         std::vector<Line>& lines, size_t paragraphFirst) {
+    if (lines.size() < paragraphFirst + 2) return;
+    Line& last = lines.back();
+    Line& before = lines[lines.size() - 2];
+    const std::u32string_view lastLine = text.substr(last.begin, last.end - last.begin);
+    if (lastLine.find(U' ') != std::u32string_view::npos) return;
+    const size_t space = text.substr(before.begin, before.end - before.begin).rfind(U' ');
+    if (space == std::u32string_view::npos || space == 0) return;
+    size_t keptEnd = before.begin + space;
+    while (keptEnd > before.begin && text[keptEnd - 1] == U' ') --keptEnd;
+    const size_t movedBegin = before.begin + space + 1;
+    const float moved = WidthOf(atlas, text, movedBegin, last.end, style);
+    if (keptEnd == before.begin || moved > style.maxWidth) return;
+    before.end = keptEnd;
+    before.width = WidthOf(atlas, text, before.begin, keptEnd, style);
+    last.begin = movedBegin;
+    last.width = moved;
+}
+
 std::vector<Line> BreakLines(TextAtlas& atlas, std::u32string_view text, const TextStyle& style) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start <= text.size()) {
+        const size_t paragraphFirst = lines.size();
         size_t stop = text.find(U'\n', start);
         if (stop == std::u32string_view::npos) stop = text.size();
         // Within one paragraph, break after the last space that keeps the line in the width.
@@ -59,6 +89,7 @@ std::vector<Line> BreakLines(TextAtlas& atlas, std::u32string_view text, const T
             width -= Advance(atlas, U' ', style);
         }
         lines.push_back({lineStart, end, std::max(width, 0.0f)});
+        if (style.maxWidth > 0) KeepLastWordCompany(atlas, text, style, lines, paragraphFirst);
         start = stop + 1;
     }
     return lines;

@@ -142,6 +142,46 @@ TEST_F(AtlasTest, LayoutBreaksLinesAndAlignsThem) {
     EXPECT_GT(LayOutText(*atlas, U"butterfly", style).lines, 1);
 }
 
+// A wrapped paragraph never ends on one word alone when the word before it can join it: the
+// layout equals that of the same text with the breaks written in.
+TEST_F(AtlasTest, WrappingGivesAParagraphsLastWordCompanyWhenThePairFits) {
+    TextStyle style;
+    style.size = 10.0f;
+    style.alignX = 0.5f;
+    const auto width = [&](std::u32string_view text) { return LayOutText(*atlas, text, style).size.x; };
+    struct Case {
+        const char* name;
+        std::u32string text;
+        float maxWidth;
+        std::u32string expected;  // the same lines, broken by hand
+    };
+    const Case cases[] = {
+        {"the pair comes down", U"Spend your gems in the skin shop",
+         width(U"Spend your gems in the skin") + 1.0f, U"Spend your gems in the\nskin shop"},
+        {"each paragraph on its own", U"EIGHT SWIMMERS\nSpend your gems in the skin shop",
+         width(U"Spend your gems in the skin") + 1.0f,
+         U"EIGHT SWIMMERS\nSpend your gems in the\nskin shop"},
+        {"the pair would not fit", U"ready set goooooooooooo", width(U"goooooooooooo") + 1.0f,
+         U"ready set\ngoooooooooooo"},
+        {"a one-word line before it", U"swim faster", width(U"faster") + 1.0f, U"swim\nfaster"},
+        {"a paragraph of one word", U"DUEL STAGES\nlater", width(U"DUEL STAGES") + 1.0f,
+         U"DUEL STAGES\nlater"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        style.maxWidth = c.maxWidth;
+        const TextLayout wrapped = LayOutText(*atlas, c.text, style);
+        const TextLayout expected = LayOutText(*atlas, c.expected, style);
+        EXPECT_EQ(wrapped.lines, expected.lines);
+        ASSERT_EQ(wrapped.glyphs.size(), expected.glyphs.size());
+        for (size_t i = 0; i < wrapped.glyphs.size(); ++i) {
+            EXPECT_NEAR(wrapped.glyphs[i].min.x, expected.glyphs[i].min.x, 1e-3) << i;
+            EXPECT_NEAR(wrapped.glyphs[i].min.y, expected.glyphs[i].min.y, 1e-3) << i;
+        }
+        EXPECT_NEAR(wrapped.size.x, expected.size.x, 1e-3);
+    }
+}
+
 TEST_F(AtlasTest, AnOutlineReachesTheGlyphsWithItsColourAndAWidthTheFieldCanDraw) {
     engine::World world;
     auto* text = world.scene.CreateObject("Word")->AddComponent<engine::Text>();

@@ -87,11 +87,10 @@ def button(name, layout, colour, label, label_size=56, label_colour=INK, sprite=
 
 
 def gem_icon(name, layout, active=True):
-    # A cut gem: a rounded pink stone with a lighter table near its top.
+    # A cut gem: the pink stone with its lit facets a lighter pink over it.
     return node(name, [layout], [
-        node("Facet", [stretch(), image(GEM, "Sprites/UI/GemCut")]),
-        node("Shine", [rect(size=(0, 0), amin=(0.3, 0.45), amax=(0.7, 0.8)),
-                       image(GEM_LIGHT, "Sprites/UI/GemCut")]),
+        node("Stone", [stretch(), image(GEM, "Sprites/UI/Gem")]),
+        node("Facets", [stretch(), image(GEM_LIGHT, "Sprites/UI/GemFacets")]),
     ], active=active)
 
 
@@ -130,7 +129,6 @@ SPRITES = {
     "Sprites/UI/SkinCardPressed": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 64},
     "Sprites/UI/SkinSelected": {"shape": "roundedRect", "size": [200, 200], "cornerRadius": 24},
     "Sprites/UI/SkinHighlight": {"shape": "circle", "size": [128, 128]},
-    "Sprites/UI/GemCut": {"shape": "roundedRect", "size": [100, 100], "cornerRadius": 22},
     "Sprites/UI/Frame": {"shape": "ring", "size": [128, 128], "thickness": 14},
 }
 
@@ -178,6 +176,102 @@ ICONS = {
         {"line": [[64, 40], [64, 24]], "stroke": 9, "cut": True},
     ],
 }
+
+# The gem as it shows on every screen: a cut stone seen from the side, its crown over a girdle
+# and the pavilion narrowing to a point, in Gem pink, with its lit facets (the table, the left
+# of the crown and a stripe down the pavilion) a lighter pink laid over it.
+ICONS["Sprites/UI/Gem"] = [
+    {"polygon": [[8, 82], [34, 110], [94, 110], [120, 82], [64, 12]]},
+]
+ICONS["Sprites/UI/GemFacets"] = [
+    {"polygon": [[44, 110], [84, 110], [74, 90], [54, 90]]},
+    {"polygon": [[12, 82], [34, 106], [42, 106], [50, 88], [46, 82]]},
+    {"polygon": [[50, 80], [64, 80], [64, 20]]},
+]
+
+# The lose screen's pictures of what ended the race, each a few flat layers (one colour a
+# sprite) on a 128-unit square. Where water shows it is one band of waves, placed per picture.
+ICONS.update({
+    # An anchor and a boat: a hull riding the waves, its chain running down to the anchor.
+    "Sprites/UI/LoseHull": [
+        {"polygon": [[4, 96], [96, 96], [82, 72], [16, 72]]},
+        {"rect": [22, 94, 58, 116], "cornerRadius": 6},
+        {"rect": [30, 100, 50, 110], "cornerRadius": 3, "cut": True},
+    ],
+    "Sprites/UI/LoseAnchor": [
+        {"line": [[84, 84], [95, 60]], "stroke": 6},
+        {"circle": [96, 53, 7], "stroke": 7},
+        {"line": [[96, 47], [96, 12]], "stroke": 10},
+        {"line": [[82, 40], [110, 40]], "stroke": 9},
+        {"arc": [96, 30, 22], "from": 195, "to": 345, "stroke": 10},
+        {"polygon": [[66, 36], [72, 18], [82, 26]]},
+        {"polygon": [[126, 36], [120, 18], [110, 26]]},
+    ],
+    # A life ring: a white ring with four coral bands.
+    "Sprites/UI/LoseRing": [
+        {"circle": [64, 64, 40], "stroke": 26},
+    ],
+    "Sprites/UI/LoseRingBands": [
+        {"circle": [64, 64, 53]},
+        {"circle": [64, 64, 27], "cut": True},
+        {"polygon": [[64, 64], [64, 128], [128, 128], [128, 64]], "cut": True},
+        {"polygon": [[64, 64], [64, 0], [0, 0], [0, 64]], "cut": True},
+    ],
+    # A shark's fin cutting the water.
+    "Sprites/UI/LoseFin": [
+        {"polygon": [[22, 40], [38, 66], [56, 90], [74, 110], [90, 120], [88, 98], [90, 76],
+                     [98, 56], [112, 40]]},
+    ],
+    # Two swimmers' heads knocking together: faces with goggles cut through them, a cap on
+    # each, and a burst where they meet.
+    "Sprites/UI/LoseHeads": [
+        {"circle": [34, 54, 26]},
+        {"circle": [94, 54, 26]},
+        {"rect": [40, 48, 58, 60], "cornerRadius": 5, "cut": True},
+        {"rect": [70, 48, 88, 60], "cornerRadius": 5, "cut": True},
+    ],
+    "Sprites/UI/LoseCapLeft": [
+        {"circle": [34, 56, 28]},
+        {"rect": [0, 0, 64, 64], "cut": True},
+    ],
+    "Sprites/UI/LoseCapRight": [
+        {"circle": [94, 56, 28]},
+        {"rect": [64, 0, 128, 64], "cut": True},
+    ],
+    "Sprites/UI/LoseBurst": [
+        {"polygon": [[64, 124], [70, 108], [84, 116], [78, 100], [94, 98], [78, 90], [86, 76],
+                     [70, 84], [64, 70], [58, 84], [42, 76], [50, 90], [34, 98], [50, 100],
+                     [44, 116], [58, 108]]},
+    ],
+    # A lost race: the rival on the podium's top step under the chequered flag, the player on
+    # the lower one.
+    "Sprites/UI/LosePodium": [
+        {"rect": [44, 6, 84, 58]},
+        {"rect": [6, 6, 42, 42]},
+        {"rect": [86, 6, 122, 32]},
+        {"polygon": [[58, 40], [66, 48], [70, 48], [70, 16], [62, 16], [62, 38]], "cut": True},
+        {"line": [[102, 40], [102, 120]], "stroke": 6},
+        {"rect": [104, 90, 126, 120]},
+        {"rect": [104, 105, 115, 120], "cut": True},
+        {"rect": [115, 90, 126, 105], "cut": True},
+    ],
+    "Sprites/UI/LoseRival": [
+        {"circle": [64, 98, 11]},
+        {"rect": [54, 60, 74, 86], "cornerRadius": 8},
+        {"line": [[56, 82], [44, 104]], "stroke": 8},
+        {"line": [[72, 82], [84, 104]], "stroke": 8},
+    ],
+    "Sprites/UI/LosePlayer": [
+        {"circle": [26, 76, 10]},
+        {"rect": [17, 44, 35, 68], "cornerRadius": 8},
+    ],
+    "Sprites/UI/LoseWater": [
+        {"arc": [16, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [48, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [80, 40, 16], "from": 200, "to": 340, "stroke": 8},
+        {"arc": [112, 40, 16], "from": 200, "to": 340, "stroke": 8},
+    ],
+})
 for _path, _parts in ICONS.items():
     SPRITES[_path] = {"shape": "vector", "size": [128, 128], "parts": _parts}
 
@@ -335,6 +429,8 @@ def skin_selection():
     return screen_root("SkinSelection", [{"type": "UISkinSelection", "fields": {
         "backMenu": "Panel/Back", "buySkin": "Panel/Buy", "watchAds": "Panel/WatchAds",
         "toggleGroup": "Panel/Inventory", "buyGemText": "Panel/Buy/Price",
+        "offer": ["Panel/Buy/Caption", "Panel/Buy/Gem", "Panel/Buy/Price"],
+        "allOwnedLabel": "Panel/Buy/AllOwned",
         "inventoryGrid": "Panel/Inventory", "inventoryPanel": "Panel/Inventory",
         "spriteButtonChange": [
             look("Locked", "Sprites/UI/SkinLocked", "Sprites/UI/SkinLocked"),
@@ -348,7 +444,7 @@ def skin_selection():
         node("Panel", [rect((0.5, 0), pos=(0, 190), size=(1000, 880), pivot=(0.5, 0)),
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
             node("Title", [rect((0.5, 1), pos=(0, -70), size=(800, 90)), text("SKINS", 120, WHITE)]),
-            button("Back", rect((0, 1), pos=(120, -70), size=(180, 96)), TILE, "BACK", 48),
+            button("Back", rect((0, 1), pos=(130, -70), size=(200, 120)), TILE, "BACK", 48),
             node("Inventory", [rect((0.5, 1), pos=(0, -150), size=(900, 420), pivot=(0.5, 1)),
                                {"type": "GridLayout", "fields": {
                                    "cellSize": [180, 180], "spacing": [0, 24],
@@ -357,14 +453,16 @@ def skin_selection():
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[
                 node("Caption", [rect((0.5, 1), pos=(0, 50), size=(560, 50)),
                                  text("UNLOCK A RANDOM SKIN", 36, WHITE)]),
-                # The price reads on from the icon; the box is wide enough for "ALL OWNED".
-                gem_icon("Gem", rect((0.5, 0.5), pos=(-190, 0), size=(56, 56))),
-                node("Price", [rect((0.5, 0.5), pos=(60, 0), size=(420, 100)),
+                # The price reads on from the icon, the pair near the button's middle.
+                gem_icon("Gem", rect((0.5, 0.5), pos=(-70, 0), size=(64, 64))),
+                node("Price", [rect((0.5, 0.5), pos=(-28, 0), size=(260, 100), pivot=(0, 0.5)),
                                text("150", 60, INK, align=3)]),
+                # In the offer's place once every skin is owned: no gem, no price.
+                node("AllOwned", [stretch(), text("ALL OWNED", 56, INK)], active=False),
             ]),
             # Present for the screen's controller, which never wires it: kept hidden so no
             # player presses a button that does nothing.
-            node("WatchAds", [rect((1, 0), pos=(-130, 90), size=(180, 110)),
+            node("WatchAds", [rect((1, 0), pos=(-130, 90), size=(180, 120)),
                               image(TURQUOISE, "Sprites/UI/Key", raycast=True, type=1),
                               {"type": "Button", "fields": {"transition": 1}}],
                  [node("Label", [stretch(), text("+GEMS", 36, INK)])], active=False),
@@ -394,7 +492,11 @@ def daily_slot(k):
             node("Mark", [rect((0.5, 0.5), size=(110, 110)), image(SUN, "Sprites/UI/Frame")]),
             node("Label", [rect((0.5, 0), pos=(0, 40), size=(170, 50)), text("TAKEN", 36, SUN)]),
         ], active=False),
-        node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring")],
+        # A Sun ring that widens from the card and fades once, as a bought skin's does, so it
+        # leaves nothing over the cards beside it while the screen stays open.
+        node("ClaimParticle", [rect((0.5, 0.5), size=(240, 240)), image(SUN + "99", "Sprites/Ring"),
+                               {"type": "Animator", "fields": {
+                                   "controllerPath": "Animations/UI/SkinUnlock", "updateMode": 1}}],
              active=False),
     ])
 
@@ -419,7 +521,7 @@ def daily():
                              text("DAILY REWARD", 88, WHITE)])] + slots + [
                  node("Timer", [rect((0.5, 0), pos=(0, 200), size=(960, 70)),
                                 text("NEXT CHEST IN: 00:00:00", 44, SUN)]),
-                 button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 110)), TILE, "BACK", 44),
+                 button("Back", rect((0.5, 0), pos=(0, 90), size=(300, 120)), TILE, "BACK", 44),
              ]),
     ], animator="Animations/UI/Daily")
 
@@ -544,7 +646,7 @@ def house_ads():
                      [character_icon(3)], scale=[2.2, 2.2, 1]),
                 node("Text", [rect((0.5, 0.3), size=(860, 260)), text("", 48, NAVY)]),
             ]),
-            button("Close", rect((1, 1), pos=(-130, -230), size=(200, 100)), TILE, "CLOSE", 40),
+            button("Close", rect((1, 1), pos=(-170, -230), size=(220, 120)), TILE, "CLOSE", 40),
         ]
         if countdown:
             children.append(node("Countdown", [rect((0.5, 0), pos=(0, 260), size=(1000, 80)),

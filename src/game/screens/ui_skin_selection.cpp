@@ -56,6 +56,8 @@ void UISkinSelection::Reflect(engine::TypeBuilder<UISkinSelection>& t) {
         .Field("watchAds", &UISkinSelection::watchAds)
         .Field("toggleGroup", &UISkinSelection::toggleGroup)
         .Field("buyGemText", &UISkinSelection::buyGemText)
+        .Field("offer", &UISkinSelection::offer)
+        .Field("allOwnedLabel", &UISkinSelection::allOwnedLabel)
         .Field("inventoryGrid", &UISkinSelection::inventoryGrid)
         .Field("inventoryPanel", &UISkinSelection::inventoryPanel)
         .Field("spriteButtonChange", &UISkinSelection::spriteButtonChange)
@@ -152,12 +154,19 @@ void UISkinSelection::EnableUISkinSelection() {
     const int price = Price(save->UnlockedSkin());
     if (AllOwned()) {
         // Nothing left to draw: the button stays off and says why instead of showing a price.
-        if (buyGemText) buyGemText->text = "ALL OWNED";
+        ShowOffer(false);
         if (buySkin) buySkin->interactable = false;
         return;
     }
+    ShowOffer(true);
     if (buyGemText) buyGemText->text = std::to_string(price);
     if (buySkin) buySkin->interactable = save->Gem() >= price;
+}
+
+void UISkinSelection::ShowOffer(bool shown) {
+    for (const engine::Ref<engine::GameObject>& part : offer)
+        if (part) part->SetActive(shown);
+    if (allOwnedLabel) allOwnedLabel->SetActive(!shown);
 }
 
 void UISkinSelection::ChangeSkin(bool act, int skinID) {
@@ -237,7 +246,7 @@ engine::Routine UISkinSelection::PurchaseDraw(int steps) {
         if (buySkin && (save->Gem() < Price(save->UnlockedSkin()) || AllOwned()))
             buySkin->interactable = false;
         // The last skin bought: the price just paid would read as the next one's.
-        if (AllOwned() && buyGemText) buyGemText->text = "ALL OWNED";
+        if (AllOwned()) ShowOffer(false);
     }
 }
 

@@ -40,6 +40,10 @@ public:
     engine::Ref<engine::Button> watchAds;  // in the template, never wired
     engine::Ref<engine::ToggleGroup> toggleGroup;
     engine::Ref<engine::Text> buyGemText;
+    // What the buy button offers (its caption, gem and price), and the label that stands in its
+    // place once every skin is owned, when there is no price to show.
+    std::vector<engine::Ref<engine::GameObject>> offer;
+    engine::Ref<engine::GameObject> allOwnedLabel;
     engine::Ref<engine::GridLayout> inventoryGrid;
     engine::Ref<engine::RectLayout> inventoryPanel;      // its width sizes the grid's cells
     std::vector<SpriteButtonChange> spriteButtonChange;  // LOCKED, UNLOCKED, SELECTED
@@ -74,6 +78,8 @@ public:
 
 private:
     void ApplyLook(int skinID, Look look);
+    // The buy button's offer, or the all-owned label instead of it.
+    void ShowOffer(bool shown);
     engine::Routine PurchaseDraw(int steps);
 
     bool wired_ = false;

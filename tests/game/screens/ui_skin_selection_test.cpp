@@ -26,6 +26,18 @@ protected:
     std::string SkinPath(int i) const { return SHOP + "Inventory/Skin" + std::to_string(i); }
     std::string SpriteOf(int i) const { return Get<engine::Image>(SkinPath(i))->spritePath; }
     std::string Counter() const { return ui->uiGem->gemText->text; }
+    // The buy button's label says every skin is owned; no gem, price or caption of an offer
+    // shows beside it.
+    void ExpectAllOwnedInPlaceOfTheOffer() const {
+        const engine::GameObject* label = Find(SHOP + "Buy/AllOwned");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->ActiveInHierarchy());
+        EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/AllOwned")->text, "ALL OWNED");
+        for (const char* part : {"Buy/Gem", "Buy/Price", "Buy/Caption"}) {
+            SCOPED_TRACE(part);
+            EXPECT_FALSE(Find(SHOP + part)->ActiveInHierarchy());
+        }
+    }
     int OwnedCount() const {
         int owned = 0;
         for (int i = 0; i < Const::MAX_SKIN; ++i) owned += save->character.Get(i) ? 1 : 0;
@@ -108,7 +120,7 @@ TEST_F(SkinShopTest, AllSkinsOwnedNeverStartsADraw) {
     Open(UISTATE::SKIN_SELECTION);
     EXPECT_TRUE(Shop()->lockedSkin.empty());
     EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);
-    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "ALL OWNED");
+    ExpectAllOwnedInPlaceOfTheOffer();
     Shop()->BuySkin();
     world->Steps(10);
     EXPECT_TRUE(ui->canPressed);
@@ -128,7 +140,12 @@ TEST_F(SkinShopTest, BuyingTheLastSkinSaysAllOwnedAtOnce) {
     EXPECT_EQ(OwnedCount(), Const::MAX_SKIN);
     EXPECT_EQ(save->Gem(), 5000 - UISkinSelection::Price(7));
     EXPECT_FALSE(Get<engine::Button>(SHOP + "Buy")->interactable);
-    EXPECT_EQ(Get<engine::Text>(SHOP + "Buy/Price")->text, "ALL OWNED");
+    ExpectAllOwnedInPlaceOfTheOffer();
+    // And so it stays when the shop is next opened.
+    driver->Back();
+    ASSERT_TRUE(RunUntil([&] { return AtMenu(); }, 5.0));
+    Open(UISTATE::SKIN_SELECTION);
+    ExpectAllOwnedInPlaceOfTheOffer();
 }
 
 TEST_F(SkinShopTest, SelectingAnOwnedSkinStoresItSwapsTheLooksAndSurvivesARestart) {
