@@ -91,6 +91,10 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
+    // Where the scene lists it (all components, then each frame step it has), so leaving them
+    // costs no search. Kept up to date by the scene as its lists compact.
+    size_t sceneIndex_ = 0;
+    size_t stepIndex_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

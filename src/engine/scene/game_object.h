@@ -89,6 +89,7 @@ private:
     bool hidden_ = false;
     bool survives_ = false;
     bool destroyRequested_ = false;
+    size_t sceneIndex_ = 0;  // in the scene's object list, kept up to date by the scene
     std::vector<std::unique_ptr<Component>> components_;
 };
 

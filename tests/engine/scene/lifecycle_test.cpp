@@ -248,6 +248,41 @@ TEST_F(LifecycleTest, StepsVisitOnlyTheHooksATypeHasInCreationOrder) {
                              "a.Update", "e.Update", "late.LateUpdate"}));
 }
 
+// Destructions spread over frames, between creations: each frame steps exactly the components
+// still there, in creation order, however the scene's lists were compacted before.
+TEST_F(LifecycleTest, StepsKeepCreationOrderThroughDestructionsOverManyFrames) {
+    std::vector<engine::GameObject*> made;
+    auto make = [&](const std::string& label) {
+        auto* o = world.scene.CreateObject(label);
+        o->AddComponent<Stepper>()->label = label;
+        made.push_back(o);
+    };
+    for (const char* label : {"a", "b", "c", "d", "e", "f"}) make(label);
+    world.Step();  // all started
+    struct Round {
+        std::vector<int> destroy;  // into `made`
+        const char* create;        // or null
+        Lines updates;             // of the frame after
+    };
+    const Round rounds[] = {
+        {{2}, nullptr, {"a", "b", "d", "e", "f"}},
+        {{4, 0}, "g", {"b", "d", "f", "g"}},
+        {{6, 5}, "h", {"b", "d", "h"}},
+        {{1, 3, 7}, "i", {"i"}},
+    };
+    for (const Round& r : rounds) {
+        for (int i : r.destroy) world.scene.Destroy(made[i]);
+        world.Step();  // the destructions land at its end
+        if (r.create) make(r.create);
+        Take();
+        world.Step();  // a new one starts here, so its Update runs here too
+        Lines updates;
+        for (const std::string& line : Take())
+            if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.find('.')));
+        EXPECT_EQ(updates, r.updates);
+    }
+}
+
 TEST_F(LifecycleTest, MessageByNameReachesRegisteredMethod) {
     auto* obj = world.scene.CreateObject("A");
     obj->AddComponent<Probe>();
