@@ -305,6 +305,36 @@ TEST_F(LifecycleTest, LookupsSeeOnlyActiveObjects) {
     EXPECT_EQ(world.scene.CountActive<Probe>(), 2);
 }
 
+// Look-ups by type find exactly the components of that type, whichever way they tell types
+// apart: a final type with its own record, one that only inherits its base's, a base.
+class Sealed final : public engine::Component {
+    TL_COMPONENT(Sealed)
+};
+class SealedProbe final : public Probe {};  // no record of its own: it answers with Probe's
+
+TEST_F(LifecycleTest, LookupsByTypeFindExactlyThatType) {
+    auto* a = world.scene.CreateObject("A");
+    a->AddComponent<Probe>();
+    auto* sealed = a->AddComponent<Sealed>();
+    auto* b = world.scene.CreateObject("B", &a->transform);
+    auto* sealedProbe = b->AddComponent<SealedProbe>();
+    auto* c = world.scene.CreateObject("C");
+    c->AddComponent<Probe>();
+
+    EXPECT_EQ(a->GetComponent<Sealed>(), sealed);
+    EXPECT_EQ(b->GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(b->GetComponentInParent<Sealed>(), sealed);
+    EXPECT_EQ(a->GetComponent<SealedProbe>(), nullptr);
+    EXPECT_EQ(b->GetComponent<SealedProbe>(), sealedProbe);
+    EXPECT_EQ(a->GetComponentInChildren<SealedProbe>(), sealedProbe);
+    EXPECT_EQ(world.scene.FindAllActive<Sealed>(), std::vector<Sealed*>{sealed});
+    EXPECT_EQ(world.scene.FindAllActive<SealedProbe>(), std::vector<SealedProbe*>{sealedProbe});
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 3);
+    a->SetActive(false);
+    EXPECT_EQ(world.scene.FindFirstActive<Sealed>(), nullptr);
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 1);
+}
+
 TEST_F(LifecycleTest, SceneChangeKeepsSurvivors) {
     auto* keep = world.scene.CreateObject("Keep");
     auto* child = world.scene.CreateObject("Child", &keep->transform);
