@@ -10,6 +10,7 @@
 #include "engine/assets/template.h"
 #include "engine/world.h"
 #include "fresh_game.h"
+#include "game_managers.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/enemy_movement.h"
@@ -21,10 +22,10 @@ namespace {
 void BM_RaceFrameWithFiveRivals(benchmark::State& state) {
     bench::FreshGame fresh;
     engine::World world;
-    auto* session = world.scene.CreateObject("GameManager")->AddComponent<GameManager>();
-    auto* stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
-    stages->currentStage = 10;
-    auto* resources = world.scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+    const bench::GameManagers managers = bench::AddGameManagers(world);
+    GameManager* session = managers.session;
+    managers.stages->currentStage = 10;
+    ResourceManager* resources = managers.resources;
     resources->particleParent = world.scene.CreateObject("ParticleParent");
     world.scene.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
 

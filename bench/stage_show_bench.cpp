@@ -11,6 +11,7 @@
 #include "engine/assets/asset_database.h"
 #include "engine/world.h"
 #include "fresh_game.h"
+#include "game_managers.h"
 #include "game/session/game_manager.h"
 #include "game/session/stage_manager.h"
 #include "game/world/resource_manager.h"
@@ -38,11 +39,11 @@ double Run(engine::World& world, engine::Component& host, engine::Routine routin
 // boot's order, and the first game started.
 struct BenchGame {
     explicit BenchGame(engine::World& world) {
-        engine::GameObject* sessionObject = world.scene.CreateObject("GameManager");
-        session = sessionObject->AddComponent<GameManager>();
-        session->saveData = sessionObject->AddComponent<SaveData>();
-        stages = world.scene.CreateObject("StageManager")->AddComponent<StageManager>();
-        rm = world.scene.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+        const bench::GameManagers managers = bench::AddGameManagers(world);
+        session = managers.session;
+        session->saveData = session->gameObject->AddComponent<SaveData>();
+        stages = managers.stages;
+        rm = managers.resources;
         rm->mainLight = world.scene.CreateObject("Light")->AddComponent<engine::Light>();
         rm->playerParent = world.scene.CreateObject("PlayerParent");
         rm->stageParent = world.scene.CreateObject("StageParent");

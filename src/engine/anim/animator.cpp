@@ -508,6 +508,8 @@ void Animator::Bind() {
         });
         bound.rest = known != previous.end() ? known->rest : Read(bound);
     }
+    // The list traded away next time needs the same room, made now rather than at that rebind.
+    if (previousTargets_.capacity() < targets_.size()) previousTargets_.reserve(targets_.size());
 }
 
 void Animator::SampleState(int state, double time, Pose& out) const {

@@ -111,8 +111,11 @@ std::shared_ptr<const Asset> AssetDatabase::Find(std::string_view path, std::str
 
 std::shared_ptr<const Asset> AssetDatabase::LoadFile(const std::string& path,
                                                      const std::string& extension, Keep keep) {
-    const std::string key = path + extension;
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    // A look-up of a kept asset builds its key in kept storage: asked for every frame an
+    // object with a sprite or controller wakes, it would otherwise allocate each time.
+    lookupKey_.assign(path).append(extension);
+    if (auto it = cache_.find(lookupKey_); it != cache_.end()) return it->second;
+    const std::string key = lookupKey_;  // loaders below may look up other assets
 
     std::shared_ptr<const Asset> asset;
     std::string kind;

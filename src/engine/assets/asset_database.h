@@ -103,6 +103,7 @@ private:
     std::vector<FileKind> fileKinds_;
     // Key: path + extension. Null entries remember misses and failures.
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> cache_;
+    std::string lookupKey_;  // LoadFile's key for the cache, kept for its storage
 };
 
 // The process-wide database the game loads from.

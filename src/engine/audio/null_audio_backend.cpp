@@ -13,6 +13,10 @@ namespace {
 bool ReachedEnd(double position, double length) { return position + Time::EPSILON >= length; }
 }  // namespace
 
+// The record keeps every play: room for many races of them up front, so a play in a frame
+// seldom grows it (past that it doubles, as any vector).
+NullAudioBackend::NullAudioBackend() { plays_.reserve(1024); }
+
 VoiceId NullAudioBackend::Play(const SoundClip& clip, const VoiceParams& params) {
     plays_.push_back({clip.Name(), params.volume, params.pitch, params.loop, params.mute, frame_});
     const VoiceId id = ++lastId_;

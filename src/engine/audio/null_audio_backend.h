@@ -32,6 +32,8 @@ public:
         double position = 0.0;  // clip seconds played so far (of the current pass when looping)
     };
 
+    NullAudioBackend();
+
     VoiceId Play(const SoundClip& clip, const VoiceParams& params) override;
     void Update(VoiceId voice, const VoiceParams& params) override;
     void Stop(VoiceId voice) override;

@@ -52,7 +52,11 @@ void SoundPlayer::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float vo
     OneShot shot{NO_VOICE, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f,
                  std::isfinite(pitchScale) && pitchScale > 0.0f ? pitchScale : 1.0f};
     shot.voice = audio.Play(std::move(oneShot), OneShotParams(shot));
-    if (shot.voice != NO_VOICE) oneShots_.push_back(shot);
+    if (shot.voice == NO_VOICE) return;
+    // Room for a burst of overlapping one-shots from the first, so later bursts do not grow it.
+    constexpr size_t ONE_SHOTS = 16;
+    if (oneShots_.capacity() < ONE_SHOTS) oneShots_.reserve(ONE_SHOTS);
+    oneShots_.push_back(shot);
 }
 
 void SoundPlayer::Stop() {

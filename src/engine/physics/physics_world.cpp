@@ -13,7 +13,15 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() {
+    // Room for the pairs of a busy course from the start: a step that meets more overlaps than
+    // any before would otherwise grow these lists (touching_ and current_ trade buffers).
+    constexpr size_t PAIRS = 64;
+    touching_.reserve(PAIRS);
+    current_.reserve(PAIRS);
+    began_.reserve(PAIRS);
+    delivering_.reserve(PAIRS);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Whatever outlives this world must not call back into it.

@@ -16,6 +16,8 @@ public:
 // Keeps every request; the default backend, so headless runs and tests can see what was asked.
 class RecordingVibration final : public Vibration {
 public:
+    // Room for many races of requests up front, so a request seldom grows the record.
+    RecordingVibration() { calls_.reserve(256); }
     void Vibrate(int milliseconds) override { calls_.push_back(milliseconds); }
     const std::vector<int>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }

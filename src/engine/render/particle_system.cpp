@@ -270,10 +270,22 @@ bool ParticleSystem::Advance(int index, float dt, const Vec3& gravity) {
     m.velocity += gravity * dt;
     p.position += m.velocity * dt;
     p.rotation += m.spin * dt;
-    const float t = m.age / m.lifetime;
-    p.size = m.size * sizeOverLifetime.Evaluate(t);
-    p.color = Multiply(m.color, EvaluateGradient(colorOverLifetime, t));
+    looksBehind_ = true;
     return true;
+}
+
+std::span<const Particle> ParticleSystem::Particles() const {
+    if (looksBehind_) {
+        looksBehind_ = false;
+        for (int i = 0; i < count_; ++i) {
+            const Motion& m = motion_[i];
+            Particle& p = particles_[i];
+            const float t = m.age / m.lifetime;
+            p.size = m.size * sizeOverLifetime.Evaluate(t);
+            p.color = Multiply(m.color, EvaluateGradient(colorOverLifetime, t));
+        }
+    }
+    return {particles_.data(), static_cast<size_t>(count_)};
 }
 
 void ParticleSystem::Remove(int index) {

@@ -73,9 +73,9 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsAlive() const { return playing_ || count_ > 0; }
     int ParticleCount() const { return count_; }
-    std::span<const Particle> Particles() const {
-        return {particles_.data(), static_cast<size_t>(count_)};
-    }
+    // The live particles. Size and colour follow from a particle's age, so they are worked out
+    // here, when something reads them, rather than on every step: a headless run draws nothing.
+    std::span<const Particle> Particles() const;
     // Seconds into the current cycle.
     float CycleTime() const { return static_cast<float>(cycleTime_); }
     // Particle positions to world: the object's placement for LOCAL, identity for WORLD.
@@ -108,7 +108,9 @@ private:
     float Random();  // [0, 1)
     Vec3 RandomDirection();
 
-    std::vector<Particle> particles_;
+    // Sizes and colours may be behind their motion (see Particles).
+    mutable std::vector<Particle> particles_;
+    mutable bool looksBehind_ = false;
     std::vector<Motion> motion_;
     int count_ = 0;
     bool playing_ = false;

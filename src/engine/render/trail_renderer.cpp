@@ -11,6 +11,15 @@ TL_REGISTER_COMPONENT(engine::TrailRenderer)
 
 namespace engine {
 
+void TrailRenderer::Awake() {
+    // Room for a point a frame over a point's life at up to 60 frames a second, so the ribbon
+    // does not grow its storage while it races.
+    constexpr float MOST_FRAMES_PER_SECOND = 60.0f;
+    constexpr float MOST_RESERVED = 256.0f;
+    const float points = std::clamp(time * MOST_FRAMES_PER_SECOND, 0.0f, MOST_RESERVED);
+    points_.reserve(static_cast<size_t>(points) + 2);
+}
+
 float TrailRenderer::FrameDelta() const { return gameObject->GetScene().Clock().deltaTime; }
 
 float TrailRenderer::WidthAt(float age) const {

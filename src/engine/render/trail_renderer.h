@@ -54,6 +54,7 @@ public:
     // LateUpdate calls it with the frame's game delta.
     void Advance(float deltaTime);
 
+    void Awake() override;
     void LateUpdate() override { Advance(FrameDelta()); }
 
 private:

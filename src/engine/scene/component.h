@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/object.h"
 
@@ -91,6 +92,28 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
+    // Where the scene lists it (all components, then each frame step it has), so leaving them
+    // costs no search. Kept up to date by the scene as its lists compact.
+    size_t sceneIndex_ = 0;
+    size_t stepIndex_[3] = {0, 0, 0};
 };
+
+namespace detail {
+// A final type that declares its own type record (TL_COMPONENT) is named by that record alone:
+// no other class answers Type() with it.
+template <class T>
+concept NamedByRecord = std::is_final_v<T> && requires { typename T::TypeRecordOwner; } &&
+                        std::is_same_v<typename T::TypeRecordOwner, T>;
+}  // namespace detail
+
+// `c` as a T, or null. For a type named by its record a compare of records stands in for the
+// dynamic_cast, which the look-ups that go through every component of a scene can afford.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (detail::NamedByRecord<std::remove_cv_t<T>>)
+        return c && &c->Type() == &std::remove_cv_t<T>::StaticType() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

@@ -89,6 +89,7 @@ private:
     bool hidden_ = false;
     bool survives_ = false;
     bool destroyRequested_ = false;
+    size_t sceneIndex_ = 0;  // in the scene's object list, kept up to date by the scene
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -109,7 +110,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -117,7 +118,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -125,7 +126,7 @@ template <class T, class F>
 bool GameObject::VisitChildren(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentAs<T>(c.get()))
             if (!f(t)) return false;
     for (Transform* child : transform.Children())
         if (!child->Owner().VisitChildren<T>(includeInactive, f)) return false;

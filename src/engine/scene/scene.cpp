@@ -14,6 +14,7 @@ Scene::~Scene() { DestroyAllNow(); }
 GameObject* Scene::Create(std::string name, Transform* parent, bool constructed) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* object = objects_.back().get();
+    object->sceneIndex_ = objects_.size() - 1;
     object->constructed_ = constructed;
     if (parent) {
         object->transform.parent_ = parent;
@@ -45,21 +46,53 @@ void Scene::FinishConstruction(GameObject& root) {
     root.RefreshActive(true);
 }
 
-void Scene::RegisterComponent(Component* component) {
-    components_.push_back(component);
-    const TypeInfo::FrameSteps& steps = component->Type().Steps();
+namespace {
+// Whether `component` is in the frame step `step` lists of its scene.
+bool HasStep(const Component& component, int step) {
+    const TypeInfo::FrameSteps& steps = component.Type().Steps();
     const bool has[] = {steps.fixedUpdate, steps.update, steps.lateUpdate};
-    for (int step = 0; step < 3; ++step)
-        if (has[step]) stepping_[step].push_back(component);
+    return has[step];
+}
+
+// Clears `component`'s entry at `index` of `list`, which its index names.
+void ClearEntry(std::vector<Component*>& list, size_t index, const Component* component) {
+    if (index < list.size() && list[index] == component) list[index] = nullptr;
+}
+
+// Drops the null entries of `list`, keeping the order, and tells each entry that moves its new
+// place. Entries before the first hole stay where they are and are not visited.
+template <class Entry, class Moved>
+void CompactList(std::vector<Entry>& list, Moved&& moved) {
+    size_t write = static_cast<size_t>(std::find(list.begin(), list.end(), nullptr) - list.begin());
+    for (size_t read = write; read < list.size(); ++read) {
+        if (!list[read]) continue;
+        list[write] = std::move(list[read]);
+        moved(list[write], write);
+        ++write;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+}
+}  // namespace
+
+void Scene::RegisterComponent(Component* component) {
+    component->sceneIndex_ = components_.size();
+    components_.push_back(component);
+    for (int step = 0; step < 3; ++step) {
+        if (!HasStep(*component, step)) continue;
+        component->stepIndex_[step] = stepping_[step].size();
+        stepping_[step].push_back(component);
+    }
 }
 
 void Scene::Unregister(Component* component) {
-    std::replace(components_.begin(), components_.end(), component,
-                 static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), component,
-                 static_cast<Component*>(nullptr));
-    for (auto& list : stepping_)
-        std::replace(list.begin(), list.end(), component, static_cast<Component*>(nullptr));
+    ClearEntry(components_, component->sceneIndex_, component);
+    // Only a component waiting for its Start is in the start queue.
+    if (component->queuedForStart_)
+        std::replace(pendingStart_.begin(), pendingStart_.end(), component,
+                     static_cast<Component*>(nullptr));
+    for (int step = 0; step < 3; ++step)
+        if (HasStep(*component, step))
+            ClearEntry(stepping_[step], component->stepIndex_[step], component);
 }
 
 void Scene::QueueStart(Component* component) {
@@ -170,22 +203,19 @@ void Scene::DestroyImmediate(GameObject* object) {
     for (GameObject* o : subtree) {
         o->transform.children_.clear();
         o->transform.parent_ = nullptr;
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [o](const auto& p) { return p.get() == o; });
-        if (it != objects_.end()) it->reset();
+        if (o->sceneIndex_ < objects_.size() && objects_[o->sceneIndex_].get() == o)
+            objects_[o->sceneIndex_].reset();
     }
     subtreeScratch_ = std::move(subtree);
     needsCompaction_ = true;
 }
 
 void Scene::Compact() {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
-                        pendingStart_.end());
-    for (auto& list : stepping_)
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    CompactList(objects_, [](std::unique_ptr<GameObject>& o, size_t at) { o->sceneIndex_ = at; });
+    CompactList(components_, [](Component* c, size_t at) { c->sceneIndex_ = at; });
+    CompactList(pendingStart_, [](Component*, size_t) {});
+    for (int step = 0; step < 3; ++step)
+        CompactList(stepping_[step], [step](Component* c, size_t at) { c->stepIndex_[step] = at; });
     needsCompaction_ = false;
 }
 

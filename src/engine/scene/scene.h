@@ -104,7 +104,7 @@ private:
 template <class T>
 T* Scene::FindFirstActive() const {
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy()) return t;
+        if (auto* t = ComponentAs<T>(c); t && c->gameObject->ActiveInHierarchy()) return t;
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ template <class T>
 int Scene::CountActive() const {
     int n = 0;
     for (Component* c : components_)
-        if (dynamic_cast<T*>(c) && c->gameObject->ActiveInHierarchy()) ++n;
+        if (ComponentAs<T>(c) && c->gameObject->ActiveInHierarchy()) ++n;
     return n;
 }
 
@@ -120,7 +120,7 @@ template <class T>
 std::vector<T*> Scene::FindAllActive() const {
     std::vector<T*> out;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject->ActiveInHierarchy())
+        if (auto* t = ComponentAs<T>(c); t && c->gameObject->ActiveInHierarchy())
             out.push_back(t);
     return out;
 }

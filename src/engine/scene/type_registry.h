@@ -159,6 +159,7 @@ private:
 // Declares the type hooks inside a component class (leaves the access at private).
 #define TL_COMPONENT(T)                                                                        \
 public:                                                                                        \
+    using TypeRecordOwner [[maybe_unused]] = T;                                                \
     static const ::engine::TypeInfo& StaticType() {                                            \
         static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Get().Register<T>(#T); \
         return info;                                                                           \

@@ -23,6 +23,11 @@ uint32_t TweenSystem::Allocate(TweenKind kind, float duration, ObjectId owner) {
         spareCallbacks_.reserve(chunks_.size() * CHUNK_SIZE);
         spareSequences_.reserve(chunks_.size() * CHUNK_SIZE);
         for (uint32_t i = CHUNK_SIZE; i-- > 0;) free_.push_back(base + i);
+        // Hook records for a busy moment's tweens, made with the chunk: a tween that takes its
+        // first hook while more hooked tweens live than ever before finds one waiting.
+        constexpr int HOOKED_PER_CHUNK = 32;
+        for (int i = 0; i < HOOKED_PER_CHUNK; ++i)
+            spareCallbacks_.push_back(std::make_unique<Callbacks>());
     }
     const uint32_t index = free_.back();
     free_.pop_back();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "engine/scene/scene.h"
@@ -39,11 +39,26 @@ enum Role : uint8_t {
     LAYOUT = 1 << 5,
 };
 
+struct TypeRole {
+    const TypeInfo* type;
+    uint8_t role;
+};
+
 uint8_t RoleOf(const Component& c) {
     // Keyed by type record: a class without its own record shares its base's, and its role.
-    static std::unordered_map<const TypeInfo*, uint8_t> roles;
+    // A flat table sorted by record, with room for every type a canvas holds, so a widget of a
+    // type not seen before (the first of its screen) costs no allocation in a hit test.
+    static std::vector<TypeRole> roles = [] {
+        std::vector<TypeRole> table;
+        table.reserve(128);
+        return table;
+    }();
     const TypeInfo* type = &c.Type();
-    if (auto it = roles.find(type); it != roles.end()) return it->second;
+    const auto at = std::lower_bound(roles.begin(), roles.end(), type,
+                                     [](const TypeRole& r, const TypeInfo* t) {
+                                         return std::less<const TypeInfo*>()(r.type, t);
+                                     });
+    if (at != roles.end() && at->type == type) return at->role;
     uint8_t role = NONE;
     if (dynamic_cast<const Image*>(&c)) role |= IMAGE;
     if (dynamic_cast<const Text*>(&c)) role |= TEXT;
@@ -51,7 +66,7 @@ uint8_t RoleOf(const Component& c) {
     if (dynamic_cast<const CanvasGroup*>(&c)) role |= GROUP;
     if (dynamic_cast<const RectMask*>(&c)) role |= MASK;
     if (dynamic_cast<const RectLayout*>(&c)) role |= LAYOUT;
-    roles.emplace(type, role);
+    roles.insert(at, {type, role});
     return role;
 }
 
@@ -67,7 +82,11 @@ public:
         : list_(list),
           imageItems_(list.scratch.imageItems),
           selectables_(list.scratch.selectables) {
+        // Room for a full screen from the first build, so a hit test on a screen busier than any
+        // before does not grow the lists mid-frame.
         list_.items.reserve(256);
+        imageItems_.reserve(256);
+        selectables_.reserve(64);
         imageItems_.clear();
         selectables_.clear();
     }

@@ -14,7 +14,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/core/enums.h"
 
-class Traps : public engine::Component {
+class Traps final : public engine::Component {
     TL_COMPONENT(Traps)
 public:
     // World z of the two sides of the lanes the jumping shark leaps between: solo and duel

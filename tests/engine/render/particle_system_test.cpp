@@ -86,6 +86,12 @@ TEST_F(ParticleSystemTest, SizeAndColourFollowTheLifetimeCurves) {
     EXPECT_NEAR(p.color.g, 0.5f, 0.01f);
     EXPECT_NEAR(p.color.b, 0.25f, 0.01f);
     EXPECT_NEAR(p.color.a, 0.5f, 0.01f);
+    // Read again later: the looks follow the steps since.
+    world.Steps(9);  // 0.8 of its life
+    const engine::Particle& later = ps->Particles()[0];
+    EXPECT_NEAR(later.size, 0.4f, 0.01f);
+    EXPECT_NEAR(later.color.g, 0.2f, 0.01f);
+    EXPECT_NEAR(later.color.a, 0.2f, 0.01f);
 }
 
 TEST(LifetimeCurveTest, KeysInterpolateAndHoldPastTheEnds) {

@@ -248,6 +248,41 @@ TEST_F(LifecycleTest, StepsVisitOnlyTheHooksATypeHasInCreationOrder) {
                              "a.Update", "e.Update", "late.LateUpdate"}));
 }
 
+// Destructions spread over frames, between creations: each frame steps exactly the components
+// still there, in creation order, however the scene's lists were compacted before.
+TEST_F(LifecycleTest, StepsKeepCreationOrderThroughDestructionsOverManyFrames) {
+    std::vector<engine::GameObject*> made;
+    auto make = [&](const std::string& label) {
+        auto* o = world.scene.CreateObject(label);
+        o->AddComponent<Stepper>()->label = label;
+        made.push_back(o);
+    };
+    for (const char* label : {"a", "b", "c", "d", "e", "f"}) make(label);
+    world.Step();  // all started
+    struct Round {
+        std::vector<int> destroy;  // into `made`
+        const char* create;        // or null
+        Lines updates;             // of the frame after
+    };
+    const Round rounds[] = {
+        {{2}, nullptr, {"a", "b", "d", "e", "f"}},
+        {{4, 0}, "g", {"b", "d", "f", "g"}},
+        {{6, 5}, "h", {"b", "d", "h"}},
+        {{1, 3, 7}, "i", {"i"}},
+    };
+    for (const Round& r : rounds) {
+        for (int i : r.destroy) world.scene.Destroy(made[i]);
+        world.Step();  // the destructions land at its end
+        if (r.create) make(r.create);
+        Take();
+        world.Step();  // a new one starts here, so its Update runs here too
+        Lines updates;
+        for (const std::string& line : Take())
+            if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.find('.')));
+        EXPECT_EQ(updates, r.updates);
+    }
+}
+
 TEST_F(LifecycleTest, MessageByNameReachesRegisteredMethod) {
     auto* obj = world.scene.CreateObject("A");
     obj->AddComponent<Probe>();
@@ -268,6 +303,36 @@ TEST_F(LifecycleTest, LookupsSeeOnlyActiveObjects) {
     EXPECT_EQ(world.scene.CountActive<Probe>(), 1);
     a->SetActive(true);
     EXPECT_EQ(world.scene.CountActive<Probe>(), 2);
+}
+
+// Look-ups by type find exactly the components of that type, whichever way they tell types
+// apart: a final type with its own record, one that only inherits its base's, a base.
+class Sealed final : public engine::Component {
+    TL_COMPONENT(Sealed)
+};
+class SealedProbe final : public Probe {};  // no record of its own: it answers with Probe's
+
+TEST_F(LifecycleTest, LookupsByTypeFindExactlyThatType) {
+    auto* a = world.scene.CreateObject("A");
+    a->AddComponent<Probe>();
+    auto* sealed = a->AddComponent<Sealed>();
+    auto* b = world.scene.CreateObject("B", &a->transform);
+    auto* sealedProbe = b->AddComponent<SealedProbe>();
+    auto* c = world.scene.CreateObject("C");
+    c->AddComponent<Probe>();
+
+    EXPECT_EQ(a->GetComponent<Sealed>(), sealed);
+    EXPECT_EQ(b->GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(b->GetComponentInParent<Sealed>(), sealed);
+    EXPECT_EQ(a->GetComponent<SealedProbe>(), nullptr);
+    EXPECT_EQ(b->GetComponent<SealedProbe>(), sealedProbe);
+    EXPECT_EQ(a->GetComponentInChildren<SealedProbe>(), sealedProbe);
+    EXPECT_EQ(world.scene.FindAllActive<Sealed>(), std::vector<Sealed*>{sealed});
+    EXPECT_EQ(world.scene.FindAllActive<SealedProbe>(), std::vector<SealedProbe*>{sealedProbe});
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 3);
+    a->SetActive(false);
+    EXPECT_EQ(world.scene.FindFirstActive<Sealed>(), nullptr);
+    EXPECT_EQ(world.scene.CountActive<Probe>(), 1);
 }
 
 TEST_F(LifecycleTest, SceneChangeKeepsSurvivors) {
