@@ -445,9 +445,9 @@ def skin_selection():
                        image(PANEL, "Sprites/UI/Sheet", raycast=True, type=1)], [
             node("Title", [rect((0.5, 1), pos=(0, -70), size=(800, 90)), text("SKINS", 120, WHITE)]),
             button("Back", rect((0, 1), pos=(130, -70), size=(200, 120)), TILE, "BACK", 48),
-            node("Inventory", [rect((0.5, 1), pos=(0, -150), size=(900, 420), pivot=(0.5, 1)),
+            node("Inventory", [rect((0.5, 1), pos=(0, -150), size=(936, 420), pivot=(0.5, 1)),
                                {"type": "GridLayout", "fields": {
-                                   "cellSize": [180, 180], "spacing": [0, 24],
+                                   "cellSize": [168, 168], "spacing": [24, 24],
                                    "constraint": 1, "constraintCount": 5, "childAlignment": 1}},
                                {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}]),
             button("Buy", rect((0.5, 0), pos=(0, 90), size=(560, 150)), SUN, "", 56, children=[

@@ -82,8 +82,10 @@ bool UISkinSelection::AllOwned() const {
 
 void UISkinSelection::OnEnable() {
     if (inventoryGrid && inventoryPanel) {
-        // Five cells a row; nearbyint rounds halves to the even neighbour.
-        const float side = std::nearbyint(inventoryPanel->sizeDelta.x / 5.0f);
+        // Five cells a row with the grid's column gap between them; nearbyint rounds halves to
+        // the even neighbour.
+        const float gaps = 4.0f * inventoryGrid->spacing.x;
+        const float side = std::nearbyint((inventoryPanel->sizeDelta.x - gaps) / 5.0f);
         inventoryGrid->cellSize = engine::Vec2(side, side);
     }
     if (wired_) return;

@@ -205,16 +205,25 @@ TEST_F(SkinShopTest, ALockCoversEachLockedSkinAndTheDrawLiftsItWhereItStands) {
         EXPECT_EQ(locked(i), !save->character.Get(i)) << "skin " << i;
 }
 
-// Five cells a row, whatever the panel's width; the side rounds halves to even.
-TEST_F(SkinShopTest, TheGridHasFiveSquareCellsARow) {
+// Five square cells a row, whatever the panel's width, the columns as far apart as the rows (a
+// card never touches its neighbour) and the row inside the panel; the side rounds halves to even.
+TEST_F(SkinShopTest, TheGridHasFiveSquareCellsARowWithEvenGaps) {
     Boot();
     Open(UISTATE::SKIN_SELECTION);
-    EXPECT_EQ(Shop()->inventoryGrid->cellSize, engine::Vec2(180.0f, 180.0f));
+    EXPECT_EQ(Shop()->inventoryGrid->cellSize, engine::Vec2(168.0f, 168.0f));
     const engine::UiRect first = Get<engine::RectLayout>(SkinPath(0))->Rect();
+    const engine::UiRect second = Get<engine::RectLayout>(SkinPath(1))->Rect();
     const engine::UiRect fifth = Get<engine::RectLayout>(SkinPath(4))->Rect();
     const engine::UiRect sixth = Get<engine::RectLayout>(SkinPath(5))->Rect();
     EXPECT_NEAR(fifth.y, first.y, 0.5f);
     EXPECT_LT(sixth.y, first.y);
+    const float columnGap = second.x - (first.x + first.width);
+    const float rowGap = first.y - (sixth.y + sixth.height);
+    EXPECT_GT(columnGap, 0.0f);
+    EXPECT_NEAR(columnGap, rowGap, 0.5f);
+    const engine::UiRect inventory = Get<engine::RectLayout>(SHOP + "Inventory")->Rect();
+    EXPECT_GE(first.x, inventory.x - 0.5f);
+    EXPECT_LE(fifth.x + fifth.width, inventory.x + inventory.width + 0.5f);
 }
 
 // The chosen skin plays: bought and selected in the shop, it replaces the swimmer waiting on the
