@@ -1,7 +1,6 @@
 // The installed libcurl by its soname, its calls looked up once.
 #include "frontend/curl_library.h"
 
-#include <mutex>
 #include <optional>
 
 #include "frontend/runtime_library.h"
@@ -12,11 +11,7 @@ namespace {
 
 constexpr const char* SONAME = "libcurl.so.4";
 
-struct Opened {
-    CurlLibrary library{};
-    bool ok = false;
-    std::string why;
-};
+using Opened = OpenedLibrary<CurlLibrary>;
 
 Opened Open() {
     Opened opened;
@@ -45,12 +40,6 @@ Opened Open() {
 
 }  // namespace
 
-const CurlLibrary* OpenCurl(std::string& why) {
-    static std::once_flag once;
-    static Opened opened;
-    std::call_once(once, [] { opened = Open(); });
-    why = opened.why;
-    return opened.ok ? &opened.library : nullptr;
-}
+const CurlLibrary* OpenCurl(std::string& why) { return OpenOnce<CurlLibrary, Open>(why); }
 
 }  // namespace frontend

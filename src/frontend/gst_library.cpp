@@ -2,7 +2,6 @@
 // call looked up, then gst_init_check.
 #include "frontend/gst_library.h"
 
-#include <mutex>
 #include <optional>
 
 #include "frontend/runtime_library.h"
@@ -11,11 +10,7 @@ namespace frontend {
 
 namespace {
 
-struct Opened {
-    GstLibrary library{};
-    bool ok = false;
-    std::string why;
-};
+using Opened = OpenedLibrary<GstLibrary>;
 
 bool FindCalls(const RuntimeLibrary& app, const RuntimeLibrary& video, GstLibrary& l) {
     GQuark (*resourceErrorQuark)() = nullptr;
@@ -102,12 +97,6 @@ Opened Open() {
 
 }  // namespace
 
-const GstLibrary* OpenGst(std::string& why) {
-    static std::once_flag once;
-    static Opened opened;
-    std::call_once(once, [] { opened = Open(); });
-    why = opened.why;
-    return opened.ok ? &opened.library : nullptr;
-}
+const GstLibrary* OpenGst(std::string& why) { return OpenOnce<GstLibrary, Open>(why); }
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 // code and the libraries it brings along then cost nothing to the runs that never use it.
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -27,5 +28,24 @@ private:
 
     void* handle_ = nullptr;
 };
+
+// What opening a library's calls gave: the calls, or why there are none.
+template <class Library>
+struct OpenedLibrary {
+    Library library{};
+    bool ok = false;
+    std::string why;
+};
+
+// Runs `Open` once for the process, on first use from any thread; the library's calls, or null
+// with `why` said (and it stays a failure).
+template <class Library, OpenedLibrary<Library> (*Open)()>
+const Library* OpenOnce(std::string& why) {
+    static std::once_flag once;
+    static OpenedLibrary<Library> opened;
+    std::call_once(once, [] { opened = Open(); });
+    why = opened.why;
+    return opened.ok ? &opened.library : nullptr;
+}
 
 }  // namespace frontend
